@@ -1,0 +1,95 @@
+#include "app/Lettrino1.h"
+
+#include "assets/Assets.h"
+
+#include <QImage>
+#include <QPixmap>
+
+TLettrino1* Lettrino1 = nullptr;
+
+namespace {
+
+struct ButtonDesign {
+    TButton* TLettrino1::*field;
+    const char* name;
+    int left, top, width, height;
+    const char* caption;
+    TCursor cursor;
+    int tabOrder;
+    void (TLettrino1::*onClick)(TObject*);
+};
+
+// The buttons in design order.
+constexpr ButtonDesign kButtons[] = {
+    {&TLettrino1::Bclose, "Bclose", 510, 360, 75, 25, "Ende", crCross, 0, &TLettrino1::BcloseClick},
+    {&TLettrino1::BStart, "BStart", 112, 360, 75, 25, "Neues Spiel", crHandPoint, 1, &TLettrino1::BStartClick},
+    {&TLettrino1::BSpeichern, "BSpeichern", 350, 360, 75, 25, "Speichern", crHandPoint, 2, &TLettrino1::BSpeichernClick},
+    {&TLettrino1::BLaden, "BLaden", 430, 360, 75, 25, "Laden", crHandPoint, 3, &TLettrino1::BLadenClick},
+    {&TLettrino1::BBuchstaben, "BBuchstaben", 192, 360, 113, 25, "Neue Buchstaben", crHandPoint, 4, &TLettrino1::BBuchstabenClick},
+};
+
+} // namespace
+
+TLettrino1::TLettrino1(TComponent* AOwner) : TForm(AOwner)
+{
+    BuildDesign();
+    ScaleForScreen();
+}
+
+void TLettrino1::BuildDesign()
+{
+    SetName("Lettrino1");
+    SetCaption("Lettrino");
+    SetBorderStyle(TFormBorderStyle::bsToolWindow);
+    SetPosition(TPosition::poDesigned);
+    SetBounds(136, 148, Width(), Height());
+    SetClientWidth(658);
+    SetClientHeight(394);
+    SetColor(clMenu);
+    Font().SetName("MS Sans Serif");
+    Font().SetHeight(-11);
+    Font().SetCharset(DEFAULT_CHARSET);
+    Font().SetColor(clWindowText);
+    Font().SetStyle(0);
+    SetIcon(QIcon(QPixmap::fromImage(QImage::fromData(ProgramIcon()))));
+    SetPixelsPerInch(96);
+    SetTextHeight(13);
+
+    auto picture = [this](const char* name, int left, int top, int width, int height, const QByteArray& jpeg) {
+        auto* image = new TImage(this);
+        image->SetName(name);
+        image->SetBounds(left, top, width, height);
+        image->SetParent(this);
+        image->LoadJpeg(jpeg);
+        return image;
+    };
+    IMGhg = picture("IMGhg", 0, 0, 658, 394, BackgroundPicture());
+    IMGhg->SetAlign(TAlign::alClient);
+    IMGhg->SetTransparent(true);
+    IMGlettrino = picture("IMGlettrino", 27, 0, 606, 64, TitleBanner());
+    IMGSpielfeld = picture("IMGSpielfeld", 32, 72, 598, 319, BoardPicture());
+
+    for (const ButtonDesign& design : kButtons) {
+        auto* button = new TButton(this);
+        this->*design.field = button;
+        button->SetName(design.name);
+        button->SetBounds(design.left, design.top, design.width, design.height);
+        button->SetParent(this);
+        button->SetCaption(design.caption);
+        button->SetCursor(design.cursor);
+        button->SetTabOrder(design.tabOrder);
+        TFont& font = button->Font();
+        font.SetName("Verdana");
+        font.SetHeight(-11);
+        font.SetCharset(ANSI_CHARSET);
+        font.SetColor(clWindowText);
+        font.SetStyle(0);
+        button->SetParentFont(false);
+        button->OnClick = [this, handler = design.onClick](TObject* sender) { (this->*handler)(sender); };
+    }
+}
+
+void TLettrino1::BcloseClick(TObject*)
+{
+    Close();
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The main window: three pictures, five command buttons, the tiles it deals or loads, and the
+// drag state that its mouse handlers share. Its handlers live beside the subsystems they
+// belong to: dealing and dragging in tiles/, saving and loading in savegame/.
+
+#include "platform/Button.h"
+#include "platform/Form.h"
+#include "platform/Image.h"
+
+#include <cstdint>
+
+class TLettrino1 : public TForm {
+public:
+    explicit TLettrino1(TComponent* AOwner);
+
+    std::string ClassName() const override { return "TLettrino1"; }
+
+    TButton* BStart = nullptr;
+    TButton* BBuchstaben = nullptr;
+    TButton* BSpeichern = nullptr;
+    TButton* BLaden = nullptr;
+    TButton* Bclose = nullptr;
+    TImage* IMGlettrino = nullptr;
+    TImage* IMGSpielfeld = nullptr;
+    TImage* IMGhg = nullptr;
+
+    // The drag state: on from a press on any tile until a release reaches any tile, with the
+    // grab point within the tile at the latest press.
+    bool Ziehen = false;
+    std::int32_t XStart = 0;
+    std::int32_t YStart = 0;
+
+    void BStartClick(TObject* Sender);
+    void BcloseClick(TObject* Sender);
+    void SpielsteinMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void SpielsteinMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void SpielsteinMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void BSpeichernClick(TObject* Sender);
+    void BLadenClick(TObject* Sender);
+    void BBuchstabenClick(TObject* Sender);
+
+private:
+    void BuildDesign();
+};
+
+extern TLettrino1* Lettrino1;

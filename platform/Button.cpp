@@ -1,0 +1,59 @@
+#include "platform/Button.h"
+
+#include "platform/Text.h"
+
+#include <QPushButton>
+
+TButton::TButton(TComponent* AOwner) : TWinControl(AOwner)
+{
+    SetBounds(0, 0, 75, 25);
+}
+
+TButton::~TButton() = default;
+
+void TButton::SetDefault(bool value)
+{
+    default_ = value;
+    UpdateLook();
+}
+
+void TButton::SetPressed(bool value)
+{
+    if (value == pressed_)
+        return;
+    pressed_ = value;
+    UpdateLook();
+}
+
+QWidget* TButton::CreatePeerWidget(QWidget* parentWidget)
+{
+    auto* button = new QPushButton(parentWidget);
+    // The form routes all input; the peer only draws.
+    button->setAttribute(Qt::WA_TransparentForMouseEvents);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoDefault(false);
+    return button;
+}
+
+void TButton::UpdatePeer(Change what)
+{
+    TWinControl::UpdatePeer(what);
+    if (what == Change::Caption)
+        static_cast<QPushButton*>(Peer())->setText(FromWindows1252(Caption()));
+    if (what == Change::Enabled)
+        UpdateLook();
+}
+
+void TButton::FocusChanged()
+{
+    UpdateLook();
+}
+
+void TButton::UpdateLook()
+{
+    if (auto* button = static_cast<QPushButton*>(Peer())) {
+        // The focused button is drawn as the default one.
+        button->setDefault(default_ || Focused());
+        button->setDown(pressed_);
+    }
+}

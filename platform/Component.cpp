@@ -1,0 +1,82 @@
+#include "platform/Component.h"
+
+#include "platform/Exceptions.h"
+
+#include <algorithm>
+
+namespace {
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
+
+} // namespace
+
+bool SameText(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+}
+
+bool IsValidIdent(const std::string& name)
+{
+    return !name.empty() && IsIdentStart(name.front()) && std::all_of(name.begin() + 1, name.end(), IsIdentChar);
+}
+
+TComponent::TComponent(TComponent* AOwner)
+{
+    if (AOwner)
+        AOwner->InsertComponent(this);
+}
+
+TComponent::~TComponent()
+{
+    DestroyComponents();
+    if (owner_)
+        owner_->RemoveComponent(this);
+}
+
+void TComponent::DestroyComponents()
+{
+    while (!components_.empty())
+        delete components_.back();
+}
+
+void TComponent::InsertComponent(TComponent* component)
+{
+    components_.push_back(component);
+    component->owner_ = this;
+}
+
+void TComponent::RemoveComponent(TComponent* component)
+{
+    // Components are mostly destroyed from the end, so search from there.
+    auto it = std::find(components_.rbegin(), components_.rend(), component);
+    if (it != components_.rend())
+        components_.erase(std::next(it).base());
+    component->owner_ = nullptr;
+}
+
+TComponent* TComponent::FindComponent(const std::string& name) const
+{
+    if (name.empty())
+        return nullptr;
+    for (TComponent* c : components_)
+        if (SameText(c->Name(), name))
+            return c;
+    return nullptr;
+}
+
+void TComponent::SetName(const std::string& value)
+{
+    if (value == name_)
+        return;
+    if (!value.empty() && !IsValidIdent(value))
+        throw EComponentError(Format(msg::InvalidComponentName, {value}));
+    if (owner_ && !value.empty()) {
+        TComponent* other = owner_->FindComponent(value);
+        if (other && other != this)
+            throw EComponentError(Format(msg::DuplicateComponentName, {value}));
+    }
+    name_ = value;
+}

@@ -1,0 +1,140 @@
+#pragma once
+// A control: a component with a place on a parent window. It keeps every property as plain
+// data; a windowed control also mirrors them into its Qt peer while it has one.
+
+#include "platform/Component.h"
+#include "platform/Font.h"
+
+#include <string>
+
+class TWinControl;
+
+class TSizeConstraints {
+public:
+    int MaxHeight = 0;
+    int MaxWidth = 0;
+    int MinHeight = 0;
+    int MinWidth = 0;
+};
+
+class TControl : public TComponent {
+public:
+    explicit TControl(TComponent* AOwner);
+    ~TControl() override;
+
+    std::string ClassName() const override { return "TControl"; }
+    void SetName(const std::string& value) override;
+
+    TWinControl* Parent() const { return parent_; }
+    virtual void SetParent(TWinControl* value);
+
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void SetLeft(int value) { SetBounds(value, top_, width_, height_); }
+    void SetTop(int value) { SetBounds(left_, value, width_, height_); }
+    void SetWidth(int value) { SetBounds(left_, top_, value, height_); }
+    void SetHeight(int value) { SetBounds(left_, top_, width_, value); }
+    // Setting the bounds it already has does nothing.
+    void SetBounds(int left, int top, int width, int height);
+
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(const std::string& value);
+
+    // The control's font. While ParentFont is on it follows the parent's font; changing any of
+    // it turns ParentFont off.
+    TFont& Font() { return font_; }
+    const TFont& Font() const { return font_; }
+    bool ParentFont() const { return parentFont_; }
+    void SetParentFont(bool value);
+
+    TCursor Cursor() const { return cursor_; }
+    void SetCursor(TCursor value);
+
+    const std::string& Hint() const { return hint_; }
+    void SetHint(const std::string& value) { hint_ = value; }
+    bool ShowHint() const { return showHint_; }
+    void SetShowHint(bool value);
+    bool ParentShowHint() const { return parentShowHint_; }
+    void SetParentShowHint(bool value);
+
+    int HelpContext() const { return helpContext_; }
+    void SetHelpContext(int value) { helpContext_ = value; }
+    TAnchors Anchors() const { return anchors_; }
+    void SetAnchors(TAnchors value) { anchors_ = value; }
+    TBiDiMode BiDiMode() const { return biDiMode_; }
+    void SetBiDiMode(TBiDiMode value);
+    bool ParentBiDiMode() const { return parentBiDiMode_; }
+    void SetParentBiDiMode(bool value);
+    TSizeConstraints& Constraints() { return constraints_; }
+    const TSizeConstraints& Constraints() const { return constraints_; }
+    TCursor DragCursor() const { return dragCursor_; }
+    void SetDragCursor(TCursor value) { dragCursor_ = value; }
+    TDragKind DragKind() const { return dragKind_; }
+    void SetDragKind(TDragKind value) { dragKind_ = value; }
+    TDragMode DragMode() const { return dragMode_; }
+    void SetDragMode(TDragMode value) { dragMode_ = value; }
+    bool IsControl() const { return isControl_; }
+    void SetIsControl(bool value) { isControl_ = value; }
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool value);
+    bool Visible() const { return visible_; }
+    void SetVisible(bool value);
+    // Visible itself and every parent up to a shown form.
+    virtual bool Showing() const;
+
+    // Events. The platform calls each through its failure boundary.
+    TNotifyEvent OnClick;
+    TMouseEvent OnMouseDown;
+    TMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
+    // Kept so that a saved component can clear them; nothing in this library raises them.
+    TNotifyEvent OnContextPopup, OnDragDrop, OnDragOver, OnEndDock, OnEndDrag, OnEnter, OnExit,
+        OnKeyDown, OnKeyPress, OnKeyUp, OnStartDock, OnStartDrag;
+
+    // Called by the form's mouse router: each raises its event through the failure boundary.
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    void MouseMove(TShiftState shift, int x, int y);
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    void Click();
+
+protected:
+    enum class Change { Bounds, Caption, Font, Cursor, Visible, Enabled };
+    // Told after a property changed, so that a peer or the parent's surface can follow.
+    virtual void Changed(Change what);
+    // The parent's font or hint setting changed; follow it where the Parent* flag says so.
+    void ParentFontChanged();
+    void ParentShowHintChanged();
+    void ParentBiDiModeChanged();
+    friend class TWinControl;
+
+private:
+    void FontChanged();
+
+    TWinControl* parent_ = nullptr;
+    int left_ = 0;
+    int top_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    std::string caption_;
+    TFont font_;
+    bool parentFont_ = true;
+    bool followingParent_ = false;
+    TCursor cursor_ = crDefault;
+    std::string hint_;
+    bool showHint_ = false;
+    bool parentShowHint_ = true;
+    int helpContext_ = 0;
+    TAnchors anchors_ = akLeft | akTop;
+    TBiDiMode biDiMode_ = TBiDiMode::bdLeftToRight;
+    bool parentBiDiMode_ = true;
+    TSizeConstraints constraints_;
+    TCursor dragCursor_ = crDrag;
+    TDragKind dragKind_ = TDragKind::dkDrag;
+    TDragMode dragMode_ = TDragMode::dmManual;
+    bool isControl_ = false;
+    bool enabled_ = true;
+    bool visible_ = true;
+};

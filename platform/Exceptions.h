@@ -1,0 +1,57 @@
+#pragma once
+// The class library's failures. Each carries its class name, so that a failure shown at
+// start-up can name it, and a German text from the library's message table.
+
+#include <stdexcept>
+#include <string>
+
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(const std::string& message) : std::runtime_error(message) {}
+    std::string Message() const { return what(); }
+    virtual std::string ClassName() const { return "Exception"; }
+};
+
+#define PLATFORM_EXCEPTION(Name, Base)                                                   \
+    class Name : public Base {                                                           \
+    public:                                                                              \
+        using Base::Base;                                                                \
+        std::string ClassName() const override { return #Name; }                         \
+    };
+
+PLATFORM_EXCEPTION(EStreamError, Exception)
+PLATFORM_EXCEPTION(EFilerError, EStreamError)
+PLATFORM_EXCEPTION(EReadError, EFilerError)
+PLATFORM_EXCEPTION(EWriteError, EFilerError)
+PLATFORM_EXCEPTION(EClassNotFound, EFilerError)
+PLATFORM_EXCEPTION(EFCreateError, EStreamError)
+PLATFORM_EXCEPTION(EFOpenError, EStreamError)
+PLATFORM_EXCEPTION(EComponentError, Exception)
+PLATFORM_EXCEPTION(EInvalidOperation, Exception)
+PLATFORM_EXCEPTION(EOutOfResources, Exception)
+PLATFORM_EXCEPTION(EInvalidGraphic, Exception)
+
+#undef PLATFORM_EXCEPTION
+
+// The library's message table: the texts that its failures carry.
+namespace msg {
+inline constexpr const char* StreamReadError = "Stream-Read-Fehler";
+inline constexpr const char* StreamWriteError = "Stream-Write-Fehler";
+inline constexpr const char* InvalidStreamFormat = "Ungültiges Stream-Format";
+inline constexpr const char* InvalidPropertyValue = "Ungültiger Wert der Eigenschaft";
+inline constexpr const char* PropertyDoesNotExist = "Eigenschaft existiert nicht";
+inline constexpr const char* InvalidPropertyPath = "Ungültiger Pfad für Eigenschaft";
+inline constexpr const char* ErrorReadingProperty = "Fehler beim Lesen von %s%s%s: %s";
+inline constexpr const char* InvalidComponentName = "''%s'' ist kein gültiger Komponentenname";
+inline constexpr const char* DuplicateComponentName = "Eine Komponente mit der Bezeichnung %s existiert bereits";
+inline constexpr const char* ClassNotFound = "Klasse %s nicht gefunden";
+inline constexpr const char* FileCreateError = "Datei %s kann nicht erstellt werden";
+inline constexpr const char* FileOpenError = "Datei %s kann nicht geöffnet werden";
+inline constexpr const char* ApplicationErrorCaption = "Anwendungsfehler";
+inline constexpr const char* StartupFailure = "Exception %s in Modul %s bei %p.\n%s%s";
+inline constexpr const char* ControlHasNoParent = "Element '%s' hat kein übergeordnetes Fenster";
+inline constexpr const char* CannotFocus = "Ein unsichtbares oder deaktiviertes Fenster kann keinen Fokus erhalten";
+} // namespace msg
+
+// Fills the %s placeholders of a message-table text in order; "%%" stands for "%".
+std::string Format(const char* pattern, std::initializer_list<std::string> args);

@@ -1,0 +1,61 @@
+#include "platform/Image.h"
+
+#include "platform/Form.h"
+#include "platform/Jpeg.h"
+
+#include <QPainter>
+#include <QWidget>
+
+TImage::TImage(TComponent* AOwner) : TControl(AOwner)
+{
+    SetBounds(0, 0, 105, 105);
+}
+
+void TImage::SetPicture(const QImage& picture)
+{
+    picture_ = picture;
+    Changed(Change::Bounds);
+}
+
+void TImage::LoadJpeg(const QByteArray& bytes)
+{
+    SetPicture(DecodeJpeg(bytes));
+}
+
+void TImage::SetAlign(TAlign value)
+{
+    align_ = value;
+    ParentResized();
+}
+
+void TImage::SetParent(TWinControl* value)
+{
+    TControl::SetParent(value);
+    ParentResized();
+}
+
+void TImage::ParentResized()
+{
+    if (align_ != TAlign::alClient || !Parent())
+        return;
+    if (auto* form = dynamic_cast<TForm*>(Parent()))
+        SetBounds(0, 0, form->ClientWidth(), form->ClientHeight());
+    else
+        SetBounds(0, 0, Parent()->Width(), Parent()->Height());
+}
+
+void TImage::Paint(QPainter& painter) const
+{
+    if (!Visible() || picture_.isNull())
+        return;
+    painter.save();
+    painter.setClipRect(Left(), Top(), Width(), Height());
+    painter.drawImage(Left(), Top(), picture_);
+    painter.restore();
+}
+
+void TImage::Changed(Change)
+{
+    if (Parent() && Parent()->Peer())
+        Parent()->Peer()->update();
+}

@@ -1,0 +1,76 @@
+#pragma once
+// A windowed control: a control with a Qt peer widget of its own, child controls and a tab
+// order. Children lie in the order in which they got this parent (later ones above), and a
+// child that gets this parent joins the end of its tab order. The peer is made only when the
+// control gets a parent that is shown, and goes when the control is destroyed or leaves it.
+
+#include "platform/Control.h"
+
+#include <vector>
+
+class QWidget;
+class TForm;
+
+class TWinControl : public TControl {
+public:
+    explicit TWinControl(TComponent* AOwner);
+    ~TWinControl() override;
+
+    std::string ClassName() const override { return "TWinControl"; }
+
+    void SetParent(TWinControl* value) override;
+
+    int ControlCount() const { return static_cast<int>(controls_.size()); }
+    TControl* Controls(int index) const { return controls_.at(static_cast<std::size_t>(index)); }
+
+    // The place in the parent's tab order, or -1 without a parent. While loading, a new value
+    // is only stored: a control joins its parent's tab order at the end when it gets it.
+    int TabOrder() const;
+    void SetTabOrder(int value);
+    bool TabStop() const { return tabStop_; }
+    void SetTabStop(bool value) { tabStop_ = value; }
+    // The windowed children in tab order.
+    const std::vector<TWinControl*>& TabList() const { return tabList_; }
+
+    // Visible, enabled, on a shown form, and every parent likewise.
+    bool CanFocus() const;
+    bool Focused() const;
+    // Gives this control the keyboard focus of its form.
+    void SetFocus();
+    TForm* ParentForm() const;
+
+    QWidget* Peer() const { return peer_; }
+    bool HandleAllocated() const { return peer_ != nullptr; }
+
+    // Font, hint and reading direction of this control reach children that follow it.
+    void NotifyChildrenOfFont();
+    void NotifyChildrenOfShowHint();
+    void NotifyChildrenOfBiDiMode();
+
+protected:
+    // Makes the Qt widget that stands for this control, as a child of the parent's widget
+    // (or a top-level widget when there is none).
+    virtual QWidget* CreatePeerWidget(QWidget* parentWidget);
+    // Pushes the control's data into its peer.
+    virtual void UpdatePeer(Change what);
+    void Changed(Change what) override;
+    // Makes the peer of this control and then those of its children, in stacking order.
+    void CreatePeer();
+    void DestroyPeer();
+    // A windowed control below this one is leaving it (destroyed or reparented).
+    virtual void DescendantLeaving(TWinControl* control);
+    // The form's keyboard focus came to this control or left it.
+    virtual void FocusChanged() {}
+    friend class TForm;
+
+private:
+    void InsertControl(TControl* control);
+    void RemoveControl(TControl* control);
+    friend class TControl;
+
+    std::vector<TControl*> controls_;
+    std::vector<TWinControl*> tabList_;
+    int storedTabOrder_ = -1;
+    bool tabStop_ = true;
+    QWidget* peer_ = nullptr;
+};

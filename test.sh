@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the sanitizer build, a short fuzzing session of the save-file
+# reader, one pass of the benchmarks, and last the plain build's tests, whose summary ends it.
+set -euo pipefail
+root="$(cd "$(dirname "$0")" && pwd)"
+jobs="$(nproc)"
+"$root/scripts/install-deps.sh"
+
+export QT_QPA_PLATFORM=offscreen
+
+echo "== build"
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$root/build" -j"$jobs"
+echo "== tests with address and undefined-behaviour sanitizers"
+cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DLETTRINO_SANITIZE=ON -DLETTRINO_BENCH=OFF >/dev/null
+cmake --build "$root/build-sanitize" -j"$jobs"
+(cd "$root/build-sanitize" && \
+  ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
+  LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0" \
+  UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+  ctest --output-on-failure -j"$jobs")
+
+if [ -f "$root/fuzz/run.sh" ]; then
+  echo "== fuzzing the save-file reader"
+  bash "$root/fuzz/run.sh" "$root/build-fuzz"
+fi
+
+echo "== benchmarks (one short pass)"
+for bench in "$root"/build/bench/bench_*; do
+  [ -x "$bench" ] || continue
+  "$bench" --benchmark_min_time=0.05
+done
+
+echo "== tests"
+(cd "$root/build" && ctest --output-on-failure -j"$jobs")
