@@ -1,0 +1,65 @@
+#pragma once
+// Real input for GUI tests: mouse and key events go through Qt's window-system entry points
+// to the form's window, as a person's would.
+
+#include "platform/Application.h"
+#include "platform/Form.h"
+
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace gui {
+
+// The form's window: events sent to it take Qt's whole delivery path, double clicks included.
+inline QWindow* Window(TForm& form) { return form.Peer()->windowHandle(); }
+
+inline void Press(TForm& form, QPoint at, Qt::MouseButton button = Qt::LeftButton)
+{
+    QTest::mousePress(Window(form), button, {}, at);
+}
+inline void Release(TForm& form, QPoint at, Qt::MouseButton button = Qt::LeftButton)
+{
+    QTest::mouseRelease(Window(form), button, {}, at);
+}
+inline void Move(TForm& form, QPoint at) { QTest::mouseMove(Window(form), at); }
+inline void Click(TForm& form, QPoint at, Qt::MouseButton button = Qt::LeftButton)
+{
+    Press(form, at, button);
+    Release(form, at, button);
+}
+inline void DoubleClick(TForm& form, QPoint at, Qt::MouseButton button = Qt::LeftButton)
+{
+    QTest::mouseDClick(Window(form), button, {}, at);
+    QTest::mouseRelease(Window(form), button, {}, at);
+}
+inline void Key(TForm& form, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    QTest::keyClick(Window(form), key, modifiers);
+}
+
+// Failures that reach the failure display, recorded instead of shown in a box.
+class FailureLog {
+public:
+    FailureLog()
+    {
+        Application->OnException = [this](const std::exception& e) { messages.push_back(e.what()); };
+    }
+    ~FailureLog() { Application->OnException = nullptr; }
+    FailureLog(const FailureLog&) = delete;
+    FailureLog& operator=(const FailureLog&) = delete;
+
+    std::vector<std::string> messages;
+};
+
+// Centre of a control, in its form's client coordinates.
+inline QPoint CentreOf(const TControl& control)
+{
+    return {control.Left() + control.Width() / 2, control.Top() + control.Height() / 2};
+}
+
+} // namespace gui
