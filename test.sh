@@ -26,7 +26,7 @@ if [ -f "$root/fuzz/run.sh" ]; then
 fi
 
 echo "== benchmarks (one short pass)"
-for bench in "$root"/build/bench/bench_*; do
+for bench in "$root"/build/bench/*Bench; do
   [ -x "$bench" ] || continue
   "$bench" --benchmark_min_time=0.05
 done

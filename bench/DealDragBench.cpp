@@ -1,0 +1,135 @@
+// Dealing and dragging against the bare Qt work they cannot avoid, measured in the same run:
+// one drag move against two QWidget::move calls, dealing a row against making twenty
+// QPushButtons, and "Neues Spiel" on windows holding 100 to 10,000 tiles.
+
+#include "app/Lettrino1.h"
+#include "platform/Application.h"
+#include "tiles/Spielstein.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+struct Window {
+    Window()
+    {
+        Application->CreateForm(Lettrino1);
+        Lettrino1->Show();
+        (void)QTest::qWaitForWindowExposed(Lettrino1->Peer());
+    }
+    ~Window()
+    {
+        delete Lettrino1;
+        Lettrino1 = nullptr;
+    }
+};
+
+void ReportRatio(benchmark::State& state, double ours, double floor)
+{
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["ours_ns"] = ours * 1e9 / n;
+    state.counters["floor_ns"] = floor * 1e9 / n;
+    state.counters["ratio"] = ours / floor;
+}
+
+// One move event that reaches a dragged tile, through the form's router, against the two
+// repositionings of a bare push button of the same size on the same window.
+void BM_DragMoveAgainstTwoWidgetMoves(benchmark::State& state)
+{
+    Window window;
+    Lettrino1->BStartClick(nullptr);
+    auto* tile = dynamic_cast<TSpielstein*>(Lettrino1->Components(8));
+    auto* bare = new QPushButton("Q", Lettrino1->Peer());
+    bare->setGeometry(300, 300, 30, 30);
+    bare->show();
+    Lettrino1->Ziehen = true;
+    Lettrino1->XStart = 15;
+    Lettrino1->YStart = 15;
+    double ours = 0, floor = 0;
+    int step = 0;
+    for (auto _ : state) {
+        const int d = (step++ & 1) ? 1 : -1;
+        // The pointer moves one pixel right and down of the grab point, or back.
+        const QPointF at(tile->Left() + 15 + d, tile->Top() + 15 + d);
+        QMouseEvent move(QEvent::MouseMove, at, Lettrino1->Peer()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+        auto t = Clock::now();
+        QCoreApplication::sendEvent(Lettrino1->Peer(), &move);
+        ours += Seconds(t);
+        t = Clock::now();
+        bare->move(bare->x() + d, bare->y());
+        bare->move(bare->x(), bare->y() + d);
+        floor += Seconds(t);
+    }
+    ReportRatio(state, ours, floor);
+    delete bare;
+}
+BENCHMARK(BM_DragMoveAgainstTwoWidgetMoves);
+
+// Dealing a row of twenty tiles against making and showing twenty bare push buttons.
+void BM_DealRowAgainstTwentyPushButtons(benchmark::State& state)
+{
+    Window window;
+    double ours = 0, floor = 0;
+    for (auto _ : state) {
+        auto t = Clock::now();
+        Lettrino1->BStartClick(nullptr);
+        ours += Seconds(t);
+        t = Clock::now();
+        std::vector<QPushButton*> buttons;
+        for (int i = 1; i <= 20; ++i) {
+            auto* b = new QPushButton(QString(QChar('A' + i)), Lettrino1->Peer());
+            b->setGeometry(30 * i, 30, 30, 30);
+            b->show();
+            buttons.push_back(b);
+        }
+        floor += Seconds(t);
+        state.PauseTiming();
+        qDeleteAll(buttons);
+        state.ResumeTiming();
+    }
+    ReportRatio(state, ours, floor);
+}
+BENCHMARK(BM_DealRowAgainstTwentyPushButtons);
+
+// "Neues Spiel" on a window that holds n tiles: the cost per tile removed stays flat.
+void BM_NeuesSpielWithManyTiles(benchmark::State& state)
+{
+    Window window;
+    const auto tiles = state.range(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int64_t i = 20; i < tiles; i += 20)
+            Lettrino1->BBuchstabenClick(nullptr);
+        state.ResumeTiming();
+        Lettrino1->BStartClick(nullptr);
+    }
+    state.counters["seconds_per_tile"] = benchmark::Counter(static_cast<double>(tiles) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_NeuesSpielWithManyTiles)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

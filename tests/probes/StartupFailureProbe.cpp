@@ -1,0 +1,50 @@
+// Starts like the program, with a main window whose building fails, and prints the text of the
+// box that start-up then shows before closing it with its button.
+
+#include "platform/Application.h"
+#include "platform/Exceptions.h"
+#include "platform/Form.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+class TBrokenForm : public TForm {
+public:
+    explicit TBrokenForm(TComponent* owner) : TForm(owner)
+    {
+        // The reference holds the form while it is being built.
+        std::printf("reference set while building: %s\n", Broken == this ? "yes" : "no");
+        throw EInvalidGraphic("JPEG-Fehler: kaputtes Bild");
+    }
+    static TBrokenForm* Broken;
+};
+
+TBrokenForm* TBrokenForm::Broken = nullptr;
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return RunApplication(argc, argv, [] {
+        QTimer::singleShot(0, [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                std::printf("no box\n");
+                QCoreApplication::exit(3);
+                return;
+            }
+            std::printf("caption: %s\nicon: %d\ntext: %s\n", box->windowTitle().toUtf8().constData(),
+                static_cast<int>(box->icon()), box->text().toUtf8().constData());
+            std::fflush(stdout);
+            box->buttons().first()->click();
+        });
+        Application->Initialize();
+        Application->CreateForm(TBrokenForm::Broken);
+    });
+}
