@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core
-  xvfb xauth
+  xvfb xauth xdotool x11-utils
 )
 if [ "${1:-}" = "--run" ]; then
   packages=(build-essential cmake pkg-config qt6-base-dev libjpeg62-turbo-dev libxcb1-dev fonts-dejavu-core)
