@@ -6,14 +6,14 @@
 
 namespace {
 
-struct Run {
+struct Outcome {
     int exitCode;
     QProcess::ExitStatus status;
     QString out;
     QString err;
 };
 
-Run Start(const char* program, const QProcessEnvironment& environment)
+Outcome Start(const char* program, const QProcessEnvironment& environment)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -27,7 +27,7 @@ TEST(Startup, AFailureWhileTheWindowIsBuiltShowsAnwendungsfehlerAndEndsWithOne)
 {
     auto environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
-    const Run run = Start(STARTUP_FAILURE_PROBE, environment);
+    const Outcome run = Start(STARTUP_FAILURE_PROBE, environment);
     EXPECT_EQ(run.status, QProcess::NormalExit);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.out.contains("reference set while building: yes")) << run.out.toStdString();
@@ -44,7 +44,7 @@ TEST(Startup, WithoutADisplayTheProgramSaysSoInOneLineAndEndsWithOne)
     auto environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(name);
-    const Run run = Start(LETTRINO_PROGRAM, environment);
+    const Outcome run = Start(LETTRINO_PROGRAM, environment);
     EXPECT_EQ(run.status, QProcess::NormalExit);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();

@@ -32,10 +32,22 @@ inline void Click(TForm& form, QPoint at, Qt::MouseButton button = Qt::LeftButto
     Press(form, at, button);
     Release(form, at, button);
 }
+// Press, release, press, release at one place, quickly enough for a double click.
 inline void DoubleClick(TForm& form, QPoint at, Qt::MouseButton button = Qt::LeftButton)
 {
     QTest::mouseDClick(Window(form), button, {}, at);
-    QTest::mouseRelease(Window(form), button, {}, at);
+}
+
+// One mouse event with the given buttons held afterwards, a millisecond after the last one, for
+// sequences that QTest's own functions keep apart in time.
+inline void RawMouse(TForm& form, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at)
+{
+    QTest::lastMouseTimestamp += 1;
+    QWindow* window = Window(form);
+    qt_handleMouseEvent(window, at, window->mapToGlobal(at), held, button, type, {}, QTest::lastMouseTimestamp);
+    QCoreApplication::processEvents();
+    if (type == QEvent::MouseButtonRelease)
+        QTest::lastMouseTimestamp += 1000; // no double click with what follows
 }
 inline void Key(TForm& form, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
 {

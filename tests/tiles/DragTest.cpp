@@ -89,7 +89,7 @@ TEST_F(Drag, ARightDragThatOutrunsItsTileStopsAndATileItReachesJumps)
     TSpielstein* a = Tile(0);
     TSpielstein* far = Tile(9); // at 300, 30
     gui::Press(Window(), On(a, 20, 20), Qt::RightButton);
-    EXPECT_TRUE(Window().Bclose->Focused());
+    EXPECT_TRUE(Window().BStart->Focused());
     gui::Move(Window(), On(a, 25, 22)); // still over a: follows
     EXPECT_EQ(Place(a), QPoint(35, 32));
     gui::Move(Window(), {200, 200}); // past its edge, over the board: nothing moves
@@ -139,15 +139,21 @@ TEST_F(Drag, ADoubleClickRestartsTheDragWithTheNewGrabPoint)
     TSpielstein* a = Tile(0);
     gui::DoubleClick(Window(), On(a, 7, 8));
     EXPECT_FALSE(Window().Ziehen);
-    gui::Press(Window(), On(a, 3, 4));
-    EXPECT_EQ(Window().XStart, 3);
-    gui::Release(Window(), On(a, 3, 4));
-    QTest::mouseDClick(gui::Window(Window()), Qt::LeftButton, {}, On(a, 9, 9));
+    EXPECT_EQ(Window().XStart, 7);
+
+    // The second press, a little off the first, is a press: the drag goes on from its point.
+    using gui::RawMouse;
+    RawMouse(Window(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, On(a, 9, 9));
+    RawMouse(Window(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, On(a, 9, 9));
+    QTest::lastMouseTimestamp -= 1000;
+    RawMouse(Window(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, On(a, 11, 12));
     EXPECT_TRUE(Window().Ziehen);
-    EXPECT_EQ(Window().XStart, 9);
-    gui::Move(Window(), {100, 100});
-    EXPECT_EQ(Place(a), QPoint(91, 91));
-    gui::Release(Window(), {100, 100});
+    EXPECT_EQ(Window().XStart, 11);
+    EXPECT_EQ(Window().YStart, 12);
+    RawMouse(Window(), QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, {100, 100});
+    EXPECT_EQ(Place(a), QPoint(89, 88));
+    RawMouse(Window(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, {100, 100});
+    EXPECT_FALSE(Window().Ziehen);
 }
 
 TEST_F(Drag, ARightClickDuringALeftDragEndsIt)
