@@ -87,7 +87,9 @@ void TApplication::Run()
 void TApplication::Terminate()
 {
     terminated_ = true;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+    // exit, not quit: Qt's quit first asks every window to close, and the form's window leaves
+    // that to the form, which would ask the application again.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 void TApplication::HandleException(const std::exception& failure)

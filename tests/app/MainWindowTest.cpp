@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QPushButton>
+#include <QTimer>
 
 #include <array>
 
@@ -164,11 +165,27 @@ TEST_F(MainWindow, TheCursorIsACrossOverEndeAHandOverTheOtherButtonsAnArrowElsew
     }
 }
 
+// Runs the message loop as start-up does; true if it ended by itself within a few seconds.
+bool MessageLoopEnds()
+{
+    bool timedOut = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    guard.start(5000);
+    Application->Run();
+    return !timedOut;
+}
+
 TEST_F(MainWindow, EnterRightAfterStartEndsTheProgram)
 {
     ASSERT_FALSE(Application->Terminated());
     gui::Key(Window(), Qt::Key_Return);
     EXPECT_TRUE(Application->Terminated());
+    EXPECT_TRUE(MessageLoopEnds());
 }
 
 TEST_F(MainWindow, EndeTheCloseBoxAndAltF4EachEndTheProgram)
@@ -184,6 +201,7 @@ TEST_F(MainWindow, EndeTheCloseBoxAndAltF4EachEndTheProgram)
         ASSERT_FALSE(Application->Terminated());
         way();
         EXPECT_TRUE(Application->Terminated()) << name;
+        EXPECT_TRUE(MessageLoopEnds()) << name;
         EXPECT_TRUE(failures.messages.empty());
     }
 }

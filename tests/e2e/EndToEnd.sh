@@ -2,7 +2,7 @@
 # The real program in a real X server: its window appears at its place and size, the keyboard
 # reaches it, and each way of ending it ends it with exit code 0.
 set -euo pipefail
-program="$1"
+program="$(readlink -f "$1")"
 work="$(mktemp -d)"
 trap 'kill "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 
@@ -17,7 +17,7 @@ start() {
   (cd "$work" && exec "$program") &
   pid=$!
   for _ in $(seq 100); do
-    window="$(xdotool search --name '^Lettrino$' 2>/dev/null | head -n 1 || true)"
+    window="$(xdotool search --onlyvisible --name '^Lettrino$' 2>/dev/null | head -n 1 || true)"
     [ -n "$window" ] && break
     sleep 0.1
   done
@@ -44,11 +44,11 @@ grep -q "Absolute upper-left X:  136" <<<"$geometry" || { echo "FAIL: x"; echo "
 grep -q "Absolute upper-left Y:  148" <<<"$geometry" || { echo "FAIL: y"; echo "$geometry"; exit 1; }
 echo "ok: window at 136,148, client 658 x 394"
 # "Ende" holds the focus right after start.
-xdotool key --window "$window" Return
+xdotool windowfocus --sync "$window" key Return
 expect_exit "Enter right after start"
 
 start
-xdotool key --window "$window" alt+F4
+xdotool windowfocus --sync "$window" key alt+F4
 expect_exit "Alt+F4"
 
 start
