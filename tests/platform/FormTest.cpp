@@ -56,6 +56,8 @@ protected:
         c = AddButton("C", 10, 100, 2);
         form->Show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Peer()));
+        // Every test starts with the pointer over the bare surface, wherever the last one left it.
+        gui::Move(*form, {290, 190});
         for (TControl* control : std::initializer_list<TControl*>{form, a, b, c})
             journal.Watch(*control);
     }
@@ -178,7 +180,7 @@ TEST_F(FormTest, DestroyingTheCapturingButtonInItsOwnHandlerIsSafe)
     EXPECT_EQ(c, nullptr);
     EXPECT_EQ(form->CaptureControl(), nullptr);
     gui::Click(*form, {20, 20});
-    EXPECT_EQ(journal.Take(), "C:DownL 10,10 | A:Move 10,10 | A:DownL 10,10 | A:Click | A:UpL 10,10");
+    EXPECT_EQ(journal.Take(), "C:Move 10,10 | C:DownL 10,10 | A:Move 10,10 | A:DownL 10,10 | A:Click | A:UpL 10,10");
 }
 
 TEST(FailureDisplay, AppendsAStopOnlyAfterCharactersThatSortAfterIt)
