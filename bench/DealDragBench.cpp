@@ -1,5 +1,5 @@
 // Dealing and dragging against the bare Qt work they cannot avoid, measured in the same run:
-// one drag move against two QWidget::move calls, dealing a row against making twenty
+// one drag move against two QWidget::move calls, a new game against replacing twenty bare
 // QPushButtons, and "Neues Spiel" on windows holding 100 to 10,000 tiles.
 
 #include "app/Lettrino1.h"
@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTest>
+#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -27,7 +27,7 @@ struct Window {
     {
         Application->CreateForm(Lettrino1);
         Lettrino1->Show();
-        (void)QTest::qWaitForWindowExposed(Lettrino1->Peer());
+        QCoreApplication::processEvents();
     }
     ~Window()
     {
@@ -77,46 +77,71 @@ void BM_DragMoveAgainstTwoWidgetMoves(benchmark::State& state)
 }
 BENCHMARK(BM_DragMoveAgainstTwoWidgetMoves);
 
-// Dealing a row of twenty tiles against making and showing twenty bare push buttons.
-void BM_DealRowAgainstTwentyPushButtons(benchmark::State& state)
+// "Neues Spiel" on a dealt row (twenty tiles removed, twenty dealt) against removing twenty
+// bare push buttons and making and showing twenty new ones.
+void BM_NeuesSpielAgainstTwentyPushButtons(benchmark::State& state)
 {
     Window window;
-    double ours = 0, floor = 0;
-    for (auto _ : state) {
-        auto t = Clock::now();
-        Lettrino1->BStartClick(nullptr);
-        ours += Seconds(t);
-        t = Clock::now();
-        std::vector<QPushButton*> buttons;
+    Lettrino1->BStartClick(nullptr);
+    std::vector<QPushButton*> buttons;
+    auto makeButtons = [&] {
         for (int i = 1; i <= 20; ++i) {
             auto* b = new QPushButton(QString(QChar('A' + i)), Lettrino1->Peer());
             b->setGeometry(30 * i, 30, 30, 30);
             b->show();
             buttons.push_back(b);
         }
+    };
+    makeButtons();
+    double ours = 0, floor = 0;
+    for (auto _ : state) {
+        auto t = Clock::now();
+        Lettrino1->BStartClick(nullptr);
+        ours += Seconds(t);
+        t = Clock::now();
+        while (!buttons.empty()) {
+            delete buttons.back();
+            buttons.pop_back();
+        }
+        makeButtons();
         floor += Seconds(t);
-        state.PauseTiming();
-        qDeleteAll(buttons);
-        state.ResumeTiming();
     }
     ReportRatio(state, ours, floor);
 }
-BENCHMARK(BM_DealRowAgainstTwentyPushButtons);
+BENCHMARK(BM_NeuesSpielAgainstTwentyPushButtons);
 
-// "Neues Spiel" on a window that holds n tiles: the cost per tile removed stays flat.
+// "Neues Spiel" on a window that holds n tiles, against destroying n bare push buttons of the
+// same window from the last to the first. Our removal walks the list once from the end; what
+// grows faster than n is Qt's own bookkeeping of a widget's children, which both pay.
 void BM_NeuesSpielWithManyTiles(benchmark::State& state)
 {
     Window window;
     const auto tiles = state.range(0);
+    double ours = 0, floor = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         for (int64_t i = 20; i < tiles; i += 20)
             Lettrino1->BBuchstabenClick(nullptr);
-        state.ResumeTiming();
+        auto t = Clock::now();
         Lettrino1->BStartClick(nullptr);
+        ours += Seconds(t);
+
+        std::vector<QPushButton*> buttons;
+        for (int64_t i = 0; i < tiles; ++i) {
+            buttons.push_back(new QPushButton("Q", Lettrino1->Peer()));
+            buttons.back()->setGeometry(30, 30, 30, 30);
+            buttons.back()->show();
+        }
+        t = Clock::now();
+        while (!buttons.empty()) {
+            delete buttons.back();
+            buttons.pop_back();
+        }
+        floor += Seconds(t);
     }
-    state.counters["seconds_per_tile"] = benchmark::Counter(static_cast<double>(tiles) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const double n = static_cast<double>(tiles) * static_cast<double>(state.iterations());
+    state.counters["ours_per_tile_us"] = ours * 1e6 / n;
+    state.counters["floor_per_tile_us"] = floor * 1e6 / n;
+    state.counters["ratio"] = ours / floor;
 }
 BENCHMARK(BM_NeuesSpielWithManyTiles)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
