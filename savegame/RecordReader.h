@@ -58,7 +58,8 @@ private:
     std::size_t Buffered() const { return end_ - next_; }
 
     TStream& stream_;
-    std::array<std::uint8_t, BlockSize> buffer_{};
+    // Only the bytes between next_ and end_ are ever read, so the block is left uninitialised.
+    std::array<std::uint8_t, BlockSize> buffer_;
     std::size_t next_ = 0;
     std::size_t end_ = 0;
 };

@@ -244,21 +244,35 @@ constexpr PropertyRow Properties[] = {
 static_assert(std::size(Properties) == 47);
 
 // As SameText, on views: names are looked up for every property read, so nothing is copied.
-bool SameName(std::string_view a, std::string_view b)
+inline bool SameName(std::string_view a, std::string_view b)
 {
-    constexpr auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; };
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [lower](char x, char y) { return lower(x) == lower(y); });
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if (x != y && ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z'))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
 
 std::span<const PropertyRow> TileProperties() { return Properties; }
 
-const PropertyRow* FindProperty(std::span<const PropertyRow> table, std::string_view name)
+const PropertyRow* FindProperty(std::span<const PropertyRow> table, std::string_view name, std::size_t from)
 {
-    auto it = std::find_if(table.begin(), table.end(), [name](const PropertyRow& row) { return SameName(row.name, name); });
-    return it == table.end() ? nullptr : &*it;
+    const std::size_t count = table.size();
+    if (from >= count)
+        from = 0;
+    for (std::size_t i = from; i < count; ++i)
+        if (SameName(table[i].name, name))
+            return &table[i];
+    for (std::size_t i = 0; i < from; ++i)
+        if (SameName(table[i].name, name))
+            return &table[i];
+    return nullptr;
 }
 
 const NamedValue* FindName(std::span<const NamedValue> names, std::string_view name)

@@ -6,6 +6,9 @@
 #include "savegame/TileProperties.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -34,14 +37,28 @@ constexpr NamedValue BooleanNames[] = {{"False", 0}, {"True", 1}};
 
 // ---- Writing ----
 
-// Collects the record in memory, so that the stream is given it in one write.
+// Collects the record in memory, so that the stream is given it in one write. A record of
+// the program's tiles fits the block on the stack; a longer one moves to the heap.
 class RecordWriter {
 public:
-    RecordWriter() { bytes_.reserve(128); }
+    RecordWriter() = default;
+    RecordWriter(const RecordWriter&) = delete;
+    RecordWriter& operator=(const RecordWriter&) = delete;
 
-    const std::string& Bytes() const { return bytes_; }
+    const std::uint8_t* Data() const { return data_; }
+    std::size_t Size() const { return size_; }
 
-    void Byte(std::uint8_t value) { bytes_.push_back(static_cast<char>(value)); }
+    void Put(const void* bytes, std::size_t count)
+    {
+        if (count == 0)
+            return; // an empty view may hold no pointer at all, which memcpy must not get
+        if (count > capacity_ - size_)
+            Grow(count);
+        std::memcpy(data_ + size_, bytes, count);
+        size_ += count;
+    }
+    void Put(std::string_view text) { Put(text.data(), text.size()); }
+    void Byte(std::uint8_t value) { Put(&value, 1); }
     void Type(TValueType type) { Byte(TypeByte(type)); }
     void LittleEndian(std::uint32_t value, int size)
     {
@@ -54,8 +71,8 @@ public:
         const std::size_t keepFirst = std::min(first.size(), MaxShortString);
         const std::size_t keepSecond = std::min(second.size(), MaxShortString - keepFirst);
         Byte(static_cast<std::uint8_t>(keepFirst + keepSecond));
-        bytes_.append(first.substr(0, keepFirst));
-        bytes_.append(second.substr(0, keepSecond));
+        Put(first.substr(0, keepFirst));
+        Put(second.substr(0, keepSecond));
     }
     // In the smallest of the three integer forms.
     void Integer(std::int64_t value)
@@ -80,7 +97,7 @@ public:
             Type(TValueType::LongString);
             LittleEndian(static_cast<std::uint32_t>(text.size()), 4);
         }
-        bytes_.append(text);
+        Put(text);
     }
     void Identifier(std::string_view name)
     {
@@ -99,7 +116,21 @@ public:
     }
 
 private:
-    std::string bytes_;
+    void Grow(std::size_t count)
+    {
+        const std::size_t capacity = std::max(2 * capacity_, size_ + count);
+        auto larger = std::make_unique<std::uint8_t[]>(capacity);
+        std::memcpy(larger.get(), data_, size_);
+        heap_ = std::move(larger);
+        data_ = heap_.get();
+        capacity_ = capacity;
+    }
+
+    std::array<std::uint8_t, 256> block_;
+    std::unique_ptr<std::uint8_t[]> heap_;
+    std::uint8_t* data_ = block_.data();
+    std::size_t size_ = 0;
+    std::size_t capacity_ = block_.size();
 };
 
 void WriteValue(RecordWriter& out, const PropertyRow& row, const TButton& tile)
@@ -240,15 +271,24 @@ void ApplyValue(RecordReader& in, const PropertyRow& row, TButton& tile)
 }
 
 // Follows the path from the tile through its objects and applies the value that comes next.
-void ApplyProperty(RecordReader& in, std::string_view path, TButton& tile)
+// The tile's own table is searched from `nextRow` on, and nextRow is left behind the row found.
+void ApplyProperty(RecordReader& in, std::string_view path, TButton& tile, std::size_t& nextRow)
 {
-    std::span<const PropertyRow> table = TileProperties();
+    const std::span<const PropertyRow> tileTable = TileProperties();
+    std::span<const PropertyRow> table = tileTable;
     for (;;) {
-        const std::size_t dot = path.find('.');
-        const PropertyRow* row = FindProperty(table, path.substr(0, dot));
+        // Paths are short: a plain loop beats a call to memchr here.
+        std::size_t dot = 0;
+        while (dot < path.size() && path[dot] != '.')
+            ++dot;
+        const bool last = dot == path.size();
+        const bool inTile = table.data() == tileTable.data();
+        const PropertyRow* row = FindProperty(table, path.substr(0, dot), inTile ? nextRow : 0);
         if (!row)
             SkipAndFail(in, msg::PropertyDoesNotExist);
-        if (dot == std::string_view::npos) {
+        if (inTile)
+            nextRow = static_cast<std::size_t>(row - tileTable.data()) + 1;
+        if (last) {
             ApplyValue(in, *row, tile);
             return;
         }
@@ -299,7 +339,7 @@ void WriteTileRecord(TStream& stream, const TSpielstein& tile)
     WriteProperties(out, TileProperties(), tile, {});
     out.Byte(0); // end of the property list
     out.Byte(0); // end of the child list: a tile holds no other components
-    stream.WriteBuffer(out.Bytes().data(), static_cast<std::int64_t>(out.Bytes().size()));
+    stream.WriteBuffer(out.Data(), static_cast<std::int64_t>(out.Size()));
 }
 
 TSpielstein& ReadTileRecord(TStream& stream, TSpielstein& tile)
@@ -314,10 +354,11 @@ TSpielstein& ReadTileRecord(TStream& stream, TSpielstein& tile)
     if (const std::string name = in.ShortString(); !name.empty())
         tile.SetName(NameFreeOfTopLevelWindows(name, tile));
 
+    std::size_t nextRow = 0;
     while (const std::uint8_t length = in.Byte()) {
         const std::string path = in.Bytes(length);
         try {
-            ApplyProperty(in, path, tile);
+            ApplyProperty(in, path, tile, nextRow);
         } catch (const Exception& failure) {
             const std::string& who = tile.Name().empty() ? tile.ClassName() : tile.Name();
             throw EReadError(Format(msg::ErrorReadingProperty, {who, ".", Utf8(path), failure.Message()}));
