@@ -1,0 +1,374 @@
+#include "platform/Exceptions.h"
+#include "platform/FileStream.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Pattern(std::size_t count, unsigned seed = 1)
+{
+    Bytes bytes(count);
+    for (std::size_t i = 0; i < count; ++i)
+        bytes[i] = static_cast<std::uint8_t>((i * 131 + seed * 17 + (i >> 8)) & 0xFF);
+    return bytes;
+}
+
+Bytes ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// What the stream's failure says, or "" when it opens.
+template <class Failure>
+std::string FailureOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const Failure& failure) {
+        return failure.what();
+    } catch (const std::exception& other) {
+        return std::string("wrong class: ") + other.what();
+    }
+    return "";
+}
+
+// The failure that opening the file in the mode ends in, checked to be the mode's class; ""
+// when the file opens.
+std::string OpenFailure(const std::string& name, TFileMode mode)
+{
+    const auto open = [&] { TFileStream stream(name, mode); };
+    return mode == TFileMode::fmOpenRead ? FailureOf<EFOpenError>(open) : FailureOf<EFCreateError>(open);
+}
+
+const char* const kCreateFailure = "Datei Lettrino.dat kann nicht erstellt werden";
+const char* const kOpenFailure = "Datei Lettrino.dat kann nicht geöffnet werden";
+
+// Every test runs in a fresh directory of its own, made the current directory, so that the
+// relative names resolve there.
+class FileStreamTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previous_ = fs::current_path();
+        std::string pattern = (fs::temp_directory_path() / "lettrino-stream-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        fs::current_path(folder_);
+    }
+    void TearDown() override
+    {
+        fs::current_path(previous_);
+        std::error_code ignored;
+        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(folder_, ignored);
+    }
+
+    // The folder's entries, hidden ones included, sorted.
+    std::vector<std::string> Entries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path folder_;
+
+private:
+    fs::path previous_;
+};
+
+const char* const kName = "Lettrino.dat";
+
+TEST_F(FileStreamTest, WhatIsWrittenReplacesTheFileAtCommitAndReadsBackInAnyPieces)
+{
+    WriteFile(kName, Pattern(300, 9));
+    // Small pieces, one piece larger than any buffer, then small ones again.
+    const Bytes small = Pattern(70'000, 2);
+    const Bytes large = Pattern(200'000, 3);
+    Bytes all;
+    {
+        TFileStream out(kName, TFileMode::fmCreate);
+        EXPECT_EQ(out.Size(), 0) << "a new file starts empty, whatever was there";
+        for (std::size_t at = 0; at < small.size(); at += 7) {
+            const std::size_t n = std::min<std::size_t>(7, small.size() - at);
+            out.WriteBuffer(small.data() + at, static_cast<std::int64_t>(n));
+        }
+        out.WriteBuffer(large.data(), static_cast<std::int64_t>(large.size()));
+        out.WriteBuffer(small.data(), 1000);
+        all = small;
+        all.insert(all.end(), large.begin(), large.end());
+        all.insert(all.end(), small.begin(), small.begin() + 1000);
+        EXPECT_EQ(out.Position(), static_cast<std::int64_t>(all.size()));
+        EXPECT_EQ(out.Size(), static_cast<std::int64_t>(all.size()));
+        EXPECT_EQ(ReadFile(kName), Pattern(300, 9)) << "the earlier file stays until Commit";
+        out.Commit();
+        EXPECT_EQ(ReadFile(kName), all);
+    }
+    EXPECT_EQ(Entries(), std::vector<std::string>{kName});
+
+    for (const std::int64_t piece : {1, 7, 4096, 65'536, 100'000}) {
+        SCOPED_TRACE(piece);
+        TFileStream in(kName, TFileMode::fmOpenRead);
+        EXPECT_EQ(in.Size(), static_cast<std::int64_t>(all.size()));
+        Bytes back;
+        Bytes chunk(static_cast<std::size_t>(piece));
+        while (in.Position() < in.Size()) {
+            const std::int64_t got = in.Read(chunk.data(), piece);
+            ASSERT_GT(got, 0);
+            back.insert(back.end(), chunk.begin(), chunk.begin() + got);
+        }
+        EXPECT_EQ(back, all);
+        EXPECT_EQ(in.Read(chunk.data(), piece), 0) << "nothing comes at the end";
+        // Back into what was read ahead, and on past the end.
+        in.SetPosition(69'990);
+        std::uint8_t twenty[20];
+        in.ReadBuffer(twenty, 20);
+        EXPECT_TRUE(std::equal(twenty, twenty + 20, all.begin() + 69'990));
+        in.SetPosition(in.Size() + 5);
+        EXPECT_EQ(in.Read(twenty, 20), 0);
+        EXPECT_EQ(in.Write(twenty, 20), 0) << "a stream for reading takes no bytes";
+    }
+}
+
+TEST_F(FileStreamTest, AStreamForWritingReadsBackWhatItHoldsSoFar)
+{
+    TFileStream out(kName, TFileMode::fmCreate);
+    out.WriteBuffer("abcdef", 6);
+    out.SetPosition(2);
+    char two[2];
+    out.ReadBuffer(two, 2);
+    EXPECT_EQ(std::string(two, 2), "cd");
+    out.WriteBuffer("XY", 2); // over "ef", after a read that fetched them ahead
+    out.SetPosition(8);
+    out.WriteBuffer("!", 1); // beyond the end: the gap fills with zeros
+    out.SetPosition(0);
+    char nine[9];
+    out.ReadBuffer(nine, 9);
+    EXPECT_EQ(std::string(nine, 9), std::string("abcdXY\0\0!", 9));
+    out.Commit();
+    EXPECT_EQ(ReadFile(kName), Bytes(nine, nine + 9));
+}
+
+TEST_F(FileStreamTest, AStreamDestroyedWithoutCommitLeavesTheFolderAsItWas)
+{
+    for (const bool earlierFile : {true, false}) {
+        SCOPED_TRACE(earlierFile ? "with an earlier file" : "without one");
+        if (earlierFile)
+            WriteFile(kName, Pattern(5000, 4));
+        const auto before = Entries();
+        {
+            TFileStream out(kName, TFileMode::fmCreate);
+            const Bytes bytes = Pattern(100'000, 5);
+            out.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+        }
+        EXPECT_EQ(Entries(), before);
+        if (earlierFile) {
+            EXPECT_EQ(ReadFile(kName), Pattern(5000, 4));
+        }
+        fs::remove(kName);
+    }
+}
+
+TEST_F(FileStreamTest, TheNewFileKeepsTheEarlierFilesPermissionsAndOwner)
+{
+    WriteFile(kName, Pattern(10));
+    fs::permissions(kName, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(kName, 4321, 4322), 0);
+    }
+    struct stat before {};
+    ASSERT_EQ(::stat(kName, &before), 0);
+    {
+        TFileStream out(kName, TFileMode::fmCreate);
+        out.WriteBuffer("x", 1);
+        out.Commit();
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(kName, &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino) << "a new file took the old one's place";
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+
+    // A file that was not there before gets what the process's umask leaves of rw-rw-rw-.
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    {
+        TFileStream out("Neu.dat", TFileMode::fmCreate);
+        out.Commit();
+    }
+    ASSERT_EQ(::stat("Neu.dat", &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0666u & ~mask);
+}
+
+TEST_F(FileStreamTest, OpeningFailsWithTheTextThatNamesTheFileAsGiven)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        const char* name;
+        TFileMode mode;
+        bool kept; // the earlier Lettrino.dat is still there, byte for byte
+    };
+    const Case cases[] = {
+        {"missing file", [] {}, kName, TFileMode::fmOpenRead, false},
+        {"a folder under the name, read", [] { fs::create_directory(kName); }, kName, TFileMode::fmOpenRead, false},
+        {"a folder under the name, written", [] { fs::create_directory(kName); }, kName, TFileMode::fmCreate, false},
+        // Root may write any file; the missing write bit still refuses it.
+        {"write-protected file",
+            [] {
+                WriteFile(kName, Pattern(40));
+                fs::permissions(kName, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+            },
+            kName, TFileMode::fmCreate, true},
+        {"missing folder, read", [] {}, "nirgends/Spiel.dat", TFileMode::fmOpenRead, false},
+        {"missing folder, written", [] {}, "nirgends/Spiel.dat", TFileMode::fmCreate, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.prepare();
+        const auto before = Entries();
+        const std::string expected = std::string("Datei ") + c.name
+            + (c.mode == TFileMode::fmOpenRead ? " kann nicht geöffnet werden" : " kann nicht erstellt werden");
+        EXPECT_EQ(OpenFailure(c.name, c.mode), expected);
+        EXPECT_EQ(Entries(), before);
+        if (c.kept) {
+            EXPECT_EQ(ReadFile(kName), Pattern(40));
+            EXPECT_EQ(OpenFailure(kName, TFileMode::fmOpenRead), "") << "a write-protected file still reads";
+        }
+        std::error_code ignored;
+        fs::permissions(kName, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(kName);
+    }
+}
+
+// A current directory that was removed takes no new file, for root too.
+TEST_F(FileStreamTest, ARemovedCurrentDirectoryTakesNoFile)
+{
+    fs::create_directory("weg");
+    fs::current_path("weg");
+    fs::remove(folder_ / "weg");
+    EXPECT_EQ(OpenFailure(kName, TFileMode::fmCreate), kCreateFailure);
+    EXPECT_EQ(OpenFailure(kName, TFileMode::fmOpenRead), kOpenFailure);
+    fs::current_path(folder_);
+}
+
+TEST_F(FileStreamTest, WhileOneStreamHoldsTheFileNoOtherOpensIt)
+{
+    WriteFile(kName, Pattern(100));
+    const TFileMode modes[] = {TFileMode::fmOpenRead, TFileMode::fmCreate};
+    for (const TFileMode first : modes) {
+        for (const TFileMode second : modes) {
+            SCOPED_TRACE(testing::Message() << "held " << int(first) << ", then " << int(second));
+            auto holder = std::make_optional<TFileStream>(kName, first);
+            EXPECT_EQ(OpenFailure(kName, second), second == TFileMode::fmOpenRead ? kOpenFailure : kCreateFailure);
+            holder.reset();
+            EXPECT_EQ(OpenFailure(kName, second), "") << "free again";
+            EXPECT_EQ(ReadFile(kName), Pattern(100));
+        }
+    }
+}
+
+TEST_F(FileStreamTest, AfterCommitTheNewFileIsHeldUntilTheStreamGoes)
+{
+    for (const bool earlierFile : {true, false}) {
+        SCOPED_TRACE(earlierFile ? "with an earlier file" : "without one");
+        if (earlierFile)
+            WriteFile(kName, Pattern(100));
+        {
+            TFileStream out(kName, TFileMode::fmCreate);
+            out.WriteBuffer("neu", 3);
+            EXPECT_EQ(OpenFailure(kName, TFileMode::fmOpenRead), kOpenFailure);
+            EXPECT_EQ(OpenFailure(kName, TFileMode::fmCreate), kCreateFailure)
+                << "two saves exclude each other, also when there was no file to lock";
+            out.Commit();
+            EXPECT_EQ(OpenFailure(kName, TFileMode::fmOpenRead), kOpenFailure);
+        }
+        TFileStream in(kName, TFileMode::fmOpenRead);
+        EXPECT_EQ(in.Size(), 3);
+        fs::remove(kName);
+    }
+}
+
+// Lowers the largest file the process may write, so that write() fails with EFBIG part of the
+// way, as it would on a full disk; SIGXFSZ is ignored meanwhile so the failure is an error.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        if (::getrlimit(RLIMIT_FSIZE, &saved_) != 0)
+            return;
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = bytes;
+        active_ = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        if (active_)
+            ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    bool Active() const { return active_; }
+
+private:
+    rlimit saved_ {};
+    void (*previousHandler_)(int) = SIG_DFL;
+    bool active_ = false;
+};
+
+// A write error that the buffer hides must still come out, at Commit at the latest, and must
+// leave the earlier file in place.
+TEST_F(FileStreamTest, AWriteThatFailsPartWayFailsTheStreamAndKeepsTheEarlierFile)
+{
+    const Bytes earlier = Pattern(30, 6);
+    for (const std::size_t count : {100u, 300'000u}) {
+        SCOPED_TRACE(count);
+        WriteFile(kName, earlier);
+        std::string failure;
+        {
+            FileSizeLimit limit(50);
+            if (!limit.Active())
+                GTEST_SKIP() << "the file-size limit cannot be lowered here";
+            failure = FailureOf<EWriteError>([&] {
+                TFileStream out(kName, TFileMode::fmCreate);
+                const Bytes bytes = Pattern(count, 7);
+                out.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+                out.Commit();
+            });
+        }
+        EXPECT_EQ(failure, "Stream-Write-Fehler");
+        EXPECT_EQ(ReadFile(kName), earlier);
+        EXPECT_EQ(Entries(), std::vector<std::string>{kName});
+    }
+}
+
+} // namespace
