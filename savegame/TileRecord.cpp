@@ -77,16 +77,11 @@ public:
     // In the smallest of the three integer forms.
     void Integer(std::int64_t value)
     {
-        if (value >= -128 && value <= 127) {
-            Type(TValueType::Int8);
-            LittleEndian(static_cast<std::uint32_t>(value), 1);
-        } else if (value >= -32768 && value <= 32767) {
-            Type(TValueType::Int16);
-            LittleEndian(static_cast<std::uint32_t>(value), 2);
-        } else {
-            Type(TValueType::Int32);
-            LittleEndian(static_cast<std::uint32_t>(value), 4);
-        }
+        const TValueType type = (value >= -128 && value <= 127) ? TValueType::Int8
+            : (value >= -32768 && value <= 32767)                ? TValueType::Int16
+                                                                 : TValueType::Int32;
+        Type(type);
+        LittleEndian(static_cast<std::uint32_t>(value), PayloadLayouts[TypeByte(type)].size);
     }
     void Text(const std::string& text)
     {
