@@ -154,8 +154,9 @@ std::string StartupFailureText(const std::exception& failure, const std::string&
         static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(address)));
     const std::string message = failure.what();
     const std::string stop = (!message.empty() && message.back() != '.') ? "." : "";
-    std::string pattern = msg::StartupFailure;
-    pattern.replace(pattern.find("%p"), 2, hex);
+    const std::string table = msg::StartupFailure;
+    const auto at = table.find("%p");
+    const std::string pattern = table.substr(0, at) + hex + table.substr(at + 2);
     return Format(pattern.c_str(), {ClassNameOf(failure), moduleName, message, stop});
 }
 

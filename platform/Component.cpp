@@ -1,6 +1,7 @@
 #include "platform/Component.h"
 
 #include "platform/Exceptions.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 
@@ -72,7 +73,7 @@ void TComponent::SetName(const std::string& value)
     if (value == name_)
         return;
     if (!value.empty() && !IsValidIdent(value))
-        throw EComponentError(Format(msg::InvalidComponentName, {value}));
+        throw EComponentError(Format(msg::InvalidComponentName, {FromWindows1252(value).toStdString()}));
     if (owner_ && !value.empty()) {
         TComponent* other = owner_->FindComponent(value);
         if (other && other != this)

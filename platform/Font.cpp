@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 
+#include <algorithm>
 #include <cmath>
 
 void TFont::Changed()
@@ -34,7 +35,9 @@ int TFont::Size() const
 
 void TFont::SetSize(int points)
 {
-    SetHeight(-static_cast<int>(std::lround(points * static_cast<double>(DesignPixelsPerInch) / 72.0)));
+    // Sizes whose height would not fit are held at the largest height there is.
+    const double height = -std::round(points * static_cast<double>(DesignPixelsPerInch) / 72.0);
+    SetHeight(static_cast<int>(std::clamp(height, -2147483647.0, 2147483647.0)));
 }
 
 void TFont::SetCharset(TFontCharset value)

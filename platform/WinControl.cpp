@@ -60,7 +60,6 @@ int TWinControl::TabOrder() const
 
 void TWinControl::SetTabOrder(int value)
 {
-    storedTabOrder_ = value;
     if (Loading() || !Parent())
         return;
     auto& list = Parent()->tabList_;

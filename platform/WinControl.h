@@ -24,7 +24,7 @@ public:
     TControl* Controls(int index) const { return controls_.at(static_cast<std::size_t>(index)); }
 
     // The place in the parent's tab order, or -1 without a parent. While loading, a new value
-    // is only stored: a control joins its parent's tab order at the end when it gets it.
+    // has no effect: a control joins its parent's tab order at the end when it gets it.
     int TabOrder() const;
     void SetTabOrder(int value);
     bool TabStop() const { return tabStop_; }
@@ -70,7 +70,6 @@ private:
 
     std::vector<TControl*> controls_;
     std::vector<TWinControl*> tabList_;
-    int storedTabOrder_ = -1;
     bool tabStop_ = true;
     QWidget* peer_ = nullptr;
 };
