@@ -1,0 +1,305 @@
+// "Speichern" and "Laden" against the work they cannot avoid, each floor measured in the same
+// loop as the command, turn about, so that the disk's and the machine's moods hit both alike:
+// - saving 100, 1,000 and 10,000 tiles against writing the same bytes durably with bare POSIX
+//   calls (write, fsync, rename, fsync of the folder), and 10,000 against a memcpy of them;
+// - loading 100, 1,000 and 10,000 tiles against destroying and making as many bare QPushButtons
+//   on the same window (each "Laden" also destroys the tiles that the one before it made);
+//   the cost per tile should stay flat from 100 to 10,000.
+// A summary of the ratios follows the table. The commands run in a fresh folder under the
+// system's temporary directory, so fsync costs what that disk makes it cost.
+
+#include "app/Lettrino1.h"
+#include "platform/Application.h"
+#include "tiles/Spielstein.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QWindow>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Wall-clock and CPU time since it was made.
+class Stopwatch {
+public:
+    double Seconds() const { return std::chrono::duration<double>(Clock::now() - wall_).count(); }
+    double CpuSeconds() const { return Cpu() - cpu_; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static double Cpu()
+    {
+        timespec t {};
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    }
+    Clock::time_point wall_ = Clock::now();
+    double cpu_ = Cpu();
+};
+
+// A fresh folder, made the current directory while it lives.
+struct Folder {
+    Folder()
+    {
+        previous = fs::current_path();
+        std::string pattern = (fs::temp_directory_path() / "lettrino-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        path = pattern;
+        fs::current_path(path);
+    }
+    ~Folder()
+    {
+        fs::current_path(previous);
+        fs::remove_all(path);
+    }
+    fs::path previous, path;
+};
+
+// The main window, shown, holding the given number of tiles in rows of twenty.
+struct Window {
+    explicit Window(std::int64_t tiles)
+    {
+        Application->CreateForm(Lettrino1);
+        Lettrino1->Show();
+        QElapsedTimer waited;
+        waited.start();
+        while (!Lettrino1->Peer()->windowHandle()->isExposed() && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        for (std::int64_t dealt = 0; dealt < tiles; dealt += 20)
+            Lettrino1->BBuchstabenClick(nullptr);
+    }
+    ~Window()
+    {
+        delete Lettrino1;
+        Lettrino1 = nullptr;
+    }
+};
+
+std::vector<char> ReadFile(const char* name)
+{
+    std::ifstream in(name, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+}
+
+// The floor of a safe save: the bytes to a new file, synced, renamed over the old one, the
+// folder synced.
+bool WriteDurably(const std::vector<char>& bytes, int folder)
+{
+    const int fd = ::open(".Floor.dat.new", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    return fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size())
+        && ::fsync(fd) == 0 && ::close(fd) == 0 && ::rename(".Floor.dat.new", "Floor.dat") == 0 && ::fsync(folder) == 0;
+}
+
+void BM_SaveAgainstDurableWrite(benchmark::State& state)
+{
+    const std::int64_t tiles = state.range(0);
+    Folder folder;
+    Window window(tiles);
+    Lettrino1->BSpeichernClick(nullptr);
+    const std::vector<char> bytes = ReadFile("Lettrino.dat");
+    const int folderFd = ::open(".", O_RDONLY | O_DIRECTORY);
+    double ours = 0, oursCpu = 0, floor = 0, floorCpu = 0;
+    for (auto _ : state) {
+        const Stopwatch save;
+        Lettrino1->BSpeichernClick(nullptr);
+        ours += save.Seconds();
+        oursCpu += save.CpuSeconds();
+        const Stopwatch write;
+        if (!WriteDurably(bytes, folderFd)) {
+            state.SkipWithError("the floor's write failed");
+            break;
+        }
+        floor += write.Seconds();
+        floorCpu += write.CpuSeconds();
+    }
+    ::close(folderFd);
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["save_ms"] = ours / n * 1e3;
+    state.counters["floor_ms"] = floor / n * 1e3;
+    state.counters["ratio"] = ours / floor;
+    // A save of few tiles is mostly the disk's; what the tiles cost shows in the CPU time.
+    state.counters["cpu_beyond_us_per_tile"] = (oursCpu - floorCpu) / n / static_cast<double>(tiles) * 1e6;
+    state.SetItemsProcessed(state.iterations() * tiles);
+}
+
+void BM_MemcpySameBytes(benchmark::State& state)
+{
+    std::vector<char> bytes;
+    {
+        Folder folder;
+        Window window(state.range(0));
+        Lettrino1->BSpeichernClick(nullptr);
+        bytes = ReadFile("Lettrino.dat");
+    }
+    std::vector<char> copy(bytes.size());
+    for (auto _ : state) {
+        std::memcpy(copy.data(), bytes.data(), bytes.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+
+// As many bare push buttons as tiles, lettered, placed and shown on the window.
+void MakeBarePushButtons(std::vector<QPushButton*>& buttons, std::int64_t count)
+{
+    for (std::int64_t i = 0; i < count; ++i) {
+        auto* b = new QPushButton(QString(QChar(static_cast<char16_t>('A' + i % 26))), Lettrino1->Peer());
+        b->setGeometry(static_cast<int>(30 * (i % 20 + 1)), 30, 30, 30);
+        b->show();
+        buttons.push_back(b);
+    }
+}
+
+void DestroyBarePushButtons(std::vector<QPushButton*>& buttons)
+{
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
+        delete *it;
+    buttons.clear();
+}
+
+// Each "Laden" destroys the n tiles there and makes n new ones; its floor, in the same loop,
+// destroys the n bare push buttons there and makes n new ones. Both work beside the other's n,
+// so each meets a window with the same number of children.
+void BM_LoadAgainstBarePushButtons(benchmark::State& state)
+{
+    const std::int64_t tiles = state.range(0);
+    Folder folder;
+    Window window(tiles);
+    Lettrino1->BSpeichernClick(nullptr);
+    std::vector<QPushButton*> buttons;
+    buttons.reserve(static_cast<std::size_t>(tiles));
+    MakeBarePushButtons(buttons, tiles);
+    double ours = 0, floor = 0;
+    // As in the program, where the event loop runs between two commands, each phase starts
+    // with no events waiting; handling those the phase before posted is not timed.
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        const Stopwatch load;
+        Lettrino1->BLadenClick(nullptr);
+        ours += load.Seconds();
+        QCoreApplication::processEvents();
+        const Stopwatch bare;
+        DestroyBarePushButtons(buttons);
+        MakeBarePushButtons(buttons, tiles);
+        floor += bare.Seconds();
+        QCoreApplication::processEvents();
+    }
+    DestroyBarePushButtons(buttons);
+    if (Lettrino1->ComponentCount() != 8 + tiles)
+        state.SkipWithError("the tiles did not load");
+    const auto n = static_cast<double>(state.iterations()) * static_cast<double>(tiles);
+    state.counters["load_us_per_tile"] = ours / n * 1e6;
+    state.counters["bare_us_per_tile"] = floor / n * 1e6;
+    state.counters["ratio"] = ours / floor;
+    state.SetItemsProcessed(state.iterations() * tiles);
+}
+
+BENCHMARK(BM_SaveAgainstDurableWrite)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MemcpySameBytes)->Arg(10000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_LoadAgainstBarePushButtons)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// After the table, the ratios in a sentence each. With --benchmark_repetitions the medians.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.iterations <= 0 || run.error_occurred)
+                continue;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+                continue;
+            // A median replaces the single runs it summarises.
+            Result& r = results_[Plain(run.benchmark_name())];
+            r.seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+            for (const auto& [name, counter] : run.counters)
+                r.counters[name] = counter.value;
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        for (const int n : {100, 1000, 10000})
+            if (const Result* r = Find("BM_SaveAgainstDurableWrite/" + std::to_string(n)))
+                std::printf("Speichern, %5d tiles: %.2f ms = %.2f x writing the same bytes durably; CPU beyond that: "
+                            "%.2f us per tile\n",
+                    n, r->At("save_ms"), r->At("ratio"), r->At("cpu_beyond_us_per_tile"));
+        const Result* save = Find("BM_SaveAgainstDurableWrite/10000");
+        const Result* copy = Find("BM_MemcpySameBytes/10000");
+        if (save && copy && copy->seconds > 0)
+            std::printf("Speichern, 10000 tiles: %.0f x a memcpy of the same bytes\n",
+                save->At("save_ms") * 1e-3 / copy->seconds);
+        for (const int n : {100, 1000, 10000})
+            if (const Result* r = Find("BM_LoadAgainstBarePushButtons/" + std::to_string(n)))
+                std::printf("Laden, %5d tiles: %.2f us per tile = %.2f x as many bare push buttons (%.2f us each);"
+                            " ours beyond them: %.2f us per tile\n",
+                    n, r->At("load_us_per_tile"), r->At("ratio"), r->At("bare_us_per_tile"),
+                    r->At("load_us_per_tile") - r->At("bare_us_per_tile"));
+        const Result* small = Find("BM_LoadAgainstBarePushButtons/100");
+        const Result* large = Find("BM_LoadAgainstBarePushButtons/10000");
+        if (small && large)
+            std::printf("Laden, cost per tile at 10000 tiles against at 100: %.2f (bare push buttons: %.2f)\n",
+                large->At("load_us_per_tile") / small->At("load_us_per_tile"),
+                large->At("bare_us_per_tile") / small->At("bare_us_per_tile"));
+    }
+
+private:
+    struct Result {
+        double seconds = 0;
+        std::map<std::string, double> counters;
+        double At(const std::string& name) const
+        {
+            const auto it = counters.find(name);
+            return it == counters.end() ? 0 : it->second;
+        }
+    };
+    // "BM_Load/100/real_time_median" -> "BM_Load/100".
+    static std::string Plain(std::string name)
+    {
+        if (const auto at = name.find("/real_time"); at != std::string::npos)
+            name.erase(at);
+        return name;
+    }
+    const Result* Find(const std::string& name) const
+    {
+        const auto it = results_.find(name);
+        return it == results_.end() ? nullptr : &it->second;
+    }
+
+    std::map<std::string, Result> results_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
