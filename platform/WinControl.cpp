@@ -34,8 +34,10 @@ void TWinControl::SetParent(TWinControl* value)
 void TWinControl::InsertControl(TControl* control)
 {
     controls_.push_back(control);
-    if (auto* windowed = dynamic_cast<TWinControl*>(control))
+    if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
+        windowed->tabIndex_ = static_cast<int>(tabList_.size());
         tabList_.push_back(windowed);
+    }
 }
 
 void TWinControl::RemoveControl(TControl* control)
@@ -44,18 +46,17 @@ void TWinControl::RemoveControl(TControl* control)
     if (auto it = std::find(controls_.rbegin(), controls_.rend(), control); it != controls_.rend())
         controls_.erase(std::next(it).base());
     if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
-        if (auto it = std::find(tabList_.rbegin(), tabList_.rend(), windowed); it != tabList_.rend())
-            tabList_.erase(std::next(it).base());
+        const int index = windowed->tabIndex_;
+        tabList_.erase(tabList_.begin() + index);
+        windowed->tabIndex_ = -1;
+        RenumberTabList(index, static_cast<int>(tabList_.size()));
     }
 }
 
-int TWinControl::TabOrder() const
+void TWinControl::RenumberTabList(int from, int to)
 {
-    if (!Parent())
-        return -1;
-    const auto& list = Parent()->tabList_;
-    auto it = std::find(list.begin(), list.end(), this);
-    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+    for (int i = from; i < to; ++i)
+        tabList_[static_cast<std::size_t>(i)]->tabIndex_ = i;
 }
 
 void TWinControl::SetTabOrder(int value)
@@ -70,6 +71,7 @@ void TWinControl::SetTabOrder(int value)
         return;
     list.erase(list.begin() + current);
     list.insert(list.begin() + target, this);
+    Parent()->RenumberTabList(std::min(current, target), std::max(current, target) + 1);
 }
 
 bool TWinControl::CanFocus() const

@@ -25,7 +25,7 @@ public:
 
     // The place in the parent's tab order, or -1 without a parent. While loading, a new value
     // has no effect: a control joins its parent's tab order at the end when it gets it.
-    int TabOrder() const;
+    int TabOrder() const { return tabIndex_; }
     void SetTabOrder(int value);
     bool TabStop() const { return tabStop_; }
     void SetTabStop(bool value) { tabStop_ = value; }
@@ -66,10 +66,14 @@ protected:
 private:
     void InsertControl(TControl* control);
     void RemoveControl(TControl* control);
+    // Brings the places that children hold in the tab list up to date over [from, to).
+    void RenumberTabList(int from, int to);
     friend class TControl;
 
     std::vector<TControl*> controls_;
     std::vector<TWinControl*> tabList_;
+    // This control's place in its parent's tab list, kept so that asking costs nothing.
+    int tabIndex_ = -1;
     bool tabStop_ = true;
     QWidget* peer_ = nullptr;
 };
