@@ -163,24 +163,25 @@ void TControl::Changed(Change) {}
 
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
-    if (OnMouseDown)
-        CallHandler([&] { OnMouseDown(this, button, shift, x, y); });
+    // Handlers run from a copy: one may destroy this control, and with it the event it came by.
+    if (TMouseEvent handler = OnMouseDown)
+        CallHandler([&] { handler(this, button, shift, x, y); });
 }
 
 void TControl::MouseMove(TShiftState shift, int x, int y)
 {
-    if (OnMouseMove)
-        CallHandler([&] { OnMouseMove(this, shift, x, y); });
+    if (TMouseMoveEvent handler = OnMouseMove)
+        CallHandler([&] { handler(this, shift, x, y); });
 }
 
 void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
 {
-    if (OnMouseUp)
-        CallHandler([&] { OnMouseUp(this, button, shift, x, y); });
+    if (TMouseEvent handler = OnMouseUp)
+        CallHandler([&] { handler(this, button, shift, x, y); });
 }
 
 void TControl::Click()
 {
-    if (OnClick)
-        CallHandler([&] { OnClick(this); });
+    if (TNotifyEvent handler = OnClick)
+        CallHandler([&] { handler(this); });
 }
