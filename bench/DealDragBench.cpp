@@ -2,6 +2,7 @@
 // one drag move against two QWidget::move calls, a new game against replacing twenty bare
 // QPushButtons, and "Neues Spiel" on windows holding 100 to 10,000 tiles.
 
+#include "tests/support/Offscreen.h"
 #include "app/Lettrino1.h"
 #include "platform/Application.h"
 #include "tiles/Spielstein.h"
@@ -149,9 +150,7 @@ BENCHMARK(BM_NeuesSpielWithManyTiles)->Arg(100)->Arg(1000)->Arg(10000)->Unit(ben
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatform();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -8,6 +8,7 @@
 // A summary of the ratios follows the table. The commands run in a fresh folder under the
 // system's temporary directory, so fsync costs what that disk makes it cost.
 
+#include "tests/support/Offscreen.h"
 #include "app/Lettrino1.h"
 #include "platform/Application.h"
 #include "tiles/Spielstein.h"
@@ -293,9 +294,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatform();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

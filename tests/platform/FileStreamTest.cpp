@@ -1,5 +1,6 @@
 #include "platform/Exceptions.h"
 #include "platform/FileStream.h"
+#include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -318,32 +319,6 @@ TEST_F(FileStreamTest, AfterCommitTheNewFileIsHeldUntilTheStreamGoes)
     }
 }
 
-// Lowers the largest file the process may write, so that write() fails with EFBIG part of the
-// way, as it would on a full disk; SIGXFSZ is ignored meanwhile so the failure is an error.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        if (::getrlimit(RLIMIT_FSIZE, &saved_) != 0)
-            return;
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = bytes;
-        active_ = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        if (active_)
-            ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    bool Active() const { return active_; }
-
-private:
-    rlimit saved_ {};
-    void (*previousHandler_)(int) = SIG_DFL;
-    bool active_ = false;
-};
 
 // A write error that the buffer hides must still come out, at Commit at the latest, and must
 // leave the earlier file in place.

@@ -1,4 +1,5 @@
 #include "SaveLoadSupport.h"
+#include "support/FileSizeLimit.h"
 
 #include <QPushButton>
 
@@ -279,32 +280,6 @@ TEST_P(SaveRefused, FailsWithTheCreateTextAndKeepsTilesAndTheEarlierFile)
 INSTANTIATE_TEST_SUITE_P(SaveLoad, SaveRefused, ::testing::ValuesIn(kRefusedSaves),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Lowers the largest file the process may write, so that write() fails with EFBIG part of the
-// way, as it does on a full disk; SIGXFSZ is ignored meanwhile so the failure is an error.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        if (::getrlimit(RLIMIT_FSIZE, &saved_) != 0)
-            return;
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = bytes;
-        active_ = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        if (active_)
-            ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    bool Active() const { return active_; }
-
-private:
-    rlimit saved_ {};
-    void (*previousHandler_)(int) = SIG_DFL;
-    bool active_ = false;
-};
 
 // Fills the file system but for one page, and frees it all again when it goes.
 class Filler {

@@ -130,4 +130,17 @@ protected:
     std::unique_ptr<TForm> window = std::make_unique<TForm>(nullptr);
 };
 
+// The records of the first and the twentieth tile of a fresh deal, and of a new tile.
+inline const Bytes FirstTileOfDeal = Hex(
+    "54 50 46 30 0B 54 53 70 69 65 6C 73 74 65 69 6E 00 04 4C 65 66 74 02 1E 03 54 6F 70 02 1E"
+    " 05 57 69 64 74 68 02 1E 06 48 65 69 67 68 74 02 1E 07 43 61 70 74 69 6F 6E 06 01 41"
+    " 08 54 61 62 4F 72 64 65 72 02 05 00 00");
+inline const Bytes TwentiethTileOfDeal = Hex(
+    "54 50 46 30 0B 54 53 70 69 65 6C 73 74 65 69 6E 00 04 4C 65 66 74 03 58 02 03 54 6F 70 02 1E"
+    " 05 57 69 64 74 68 02 1E 06 48 65 69 67 68 74 02 1E 07 43 61 70 74 69 6F 6E 06 01 51"
+    " 08 54 61 62 4F 72 64 65 72 02 18 00 00");
+inline const Bytes NewTileRecord = Hex(
+    "54 50 46 30 0B 54 53 70 69 65 6C 73 74 65 69 6E 00 04 4C 65 66 74 02 00 03 54 6F 70 02 00"
+    " 05 57 69 64 74 68 02 4B 06 48 65 69 67 68 74 02 19 00 00");
+
 } // namespace record

@@ -9,18 +9,6 @@ using namespace record;
 
 namespace {
 
-const Bytes FirstTileOfDeal = Hex(
-    "54 50 46 30 0B 54 53 70 69 65 6C 73 74 65 69 6E 00 04 4C 65 66 74 02 1E 03 54 6F 70 02 1E"
-    " 05 57 69 64 74 68 02 1E 06 48 65 69 67 68 74 02 1E 07 43 61 70 74 69 6F 6E 06 01 41"
-    " 08 54 61 62 4F 72 64 65 72 02 05 00 00");
-const Bytes TwentiethTileOfDeal = Hex(
-    "54 50 46 30 0B 54 53 70 69 65 6C 73 74 65 69 6E 00 04 4C 65 66 74 03 58 02 03 54 6F 70 02 1E"
-    " 05 57 69 64 74 68 02 1E 06 48 65 69 67 68 74 02 1E 07 43 61 70 74 69 6F 6E 06 01 51"
-    " 08 54 61 62 4F 72 64 65 72 02 18 00 00");
-const Bytes NewTileRecord = Hex(
-    "54 50 46 30 0B 54 53 70 69 65 6C 73 74 65 69 6E 00 04 4C 65 66 74 02 00 03 54 6F 70 02 00"
-    " 05 57 69 64 74 68 02 4B 06 48 65 69 67 68 74 02 19 00 00");
-
 // The properties of a new tile as written: what every record below starts its list with.
 const Bytes NewTileBounds = Short("Left") + Hex("02 00") + Short("Top") + Hex("02 00") + Short("Width")
     + Hex("02 4B") + Short("Height") + Hex("02 19");
