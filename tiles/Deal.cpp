@@ -12,29 +12,6 @@ constexpr int kTilesPerRow = 20;
 constexpr int kTileSize = 30;
 constexpr int kRowTop = 30;
 
-} // namespace
-
-void RemoveAllTiles(TLettrino1& window)
-{
-    // From the last entry down, so the entries not yet visited keep their places.
-    for (int k = window.ComponentCount() - 1; k >= 0; --k)
-        if (IsTile(window.Components(k)))
-            delete window.Components(k);
-}
-
-void BindTileHandlers(TLettrino1& window, TSpielstein& tile)
-{
-    tile.OnMouseDown = [&window](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-        window.SpielsteinMouseDown(s, b, sh, x, y);
-    };
-    tile.OnMouseUp = [&window](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-        window.SpielsteinMouseUp(s, b, sh, x, y);
-    };
-    tile.OnMouseMove = [&window](TObject* s, TShiftState sh, int x, int y) { window.SpielsteinMouseMove(s, sh, x, y); };
-}
-
-namespace {
-
 void DealRow(TLettrino1& window)
 {
     for (int i = 1; i <= kTilesPerRow; ++i) {

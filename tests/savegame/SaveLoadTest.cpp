@@ -85,6 +85,30 @@ TEST_F(SaveLoadTest, LoadingTwiceGivesWhatLoadingOnceGivesAndLaterTilesAreSavedB
     EXPECT_TRUE(failures.messages.empty());
 }
 
+TEST_F(SaveLoadTest, ASaveRightAfterANewGameHoldsTwentyRecordsBackToBack)
+{
+    Deal();
+    Save();
+    const Bytes file = ReadFile(kFile);
+    ASSERT_EQ(file.size(), 1436u); // four records with Left as int8, sixteen as int16
+    std::size_t at = 0;
+    const auto tiles = Tiles();
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        const std::size_t length = i < 4 ? 71 : 72;
+        ASSERT_LE(at + length, file.size());
+        const std::uint8_t* record = file.data() + at;
+        EXPECT_EQ(std::string(record, record + 4), "TPF0");
+        // The record ends in its caption, its tab place and the two end bytes.
+        const std::uint8_t* end = record + length;
+        EXPECT_EQ(end[-14], static_cast<std::uint8_t>(tiles[static_cast<std::size_t>(i)]->Caption()[0]));
+        EXPECT_EQ(end[-3], 5 + i);
+        EXPECT_EQ(end[-2], 0);
+        EXPECT_EQ(end[-1], 0);
+        at += length;
+    }
+}
+
 TEST_F(SaveLoadTest, ASaveWithoutTilesIsEmptyAndLoadingItLeavesNoTile)
 {
     WriteFile(kFile, {'a', 'l', 't'});
