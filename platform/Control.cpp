@@ -67,8 +67,7 @@ void TControl::FontChanged()
     if (!followingParent_)
         parentFont_ = false;
     Changed(Change::Font);
-    if (auto* self = dynamic_cast<TWinControl*>(this))
-        self->NotifyChildrenOfFont();
+    PassToChildren(&TControl::ParentFontChanged);
 }
 
 void TControl::ParentFontChanged()
@@ -94,8 +93,7 @@ void TControl::SetShowHint(bool value)
     if (value == showHint_)
         return;
     showHint_ = value;
-    if (auto* self = dynamic_cast<TWinControl*>(this))
-        self->NotifyChildrenOfShowHint();
+    PassToChildren(&TControl::ParentShowHintChanged);
 }
 
 void TControl::SetParentShowHint(bool value)
@@ -108,8 +106,7 @@ void TControl::ParentShowHintChanged()
 {
     if (parentShowHint_ && parent_ && showHint_ != parent_->ShowHint()) {
         showHint_ = parent_->ShowHint();
-        if (auto* self = dynamic_cast<TWinControl*>(this))
-            self->NotifyChildrenOfShowHint();
+        PassToChildren(&TControl::ParentShowHintChanged);
     }
 }
 
@@ -119,8 +116,7 @@ void TControl::SetBiDiMode(TBiDiMode value)
     if (value == biDiMode_)
         return;
     biDiMode_ = value;
-    if (auto* self = dynamic_cast<TWinControl*>(this))
-        self->NotifyChildrenOfBiDiMode();
+    PassToChildren(&TControl::ParentBiDiModeChanged);
 }
 
 void TControl::SetParentBiDiMode(bool value)
@@ -133,9 +129,15 @@ void TControl::ParentBiDiModeChanged()
 {
     if (parentBiDiMode_ && parent_ && biDiMode_ != parent_->BiDiMode()) {
         biDiMode_ = parent_->BiDiMode();
-        if (auto* self = dynamic_cast<TWinControl*>(this))
-            self->NotifyChildrenOfBiDiMode();
+        PassToChildren(&TControl::ParentBiDiModeChanged);
     }
+}
+
+void TControl::PassToChildren(void (TControl::*parentChanged)())
+{
+    if (auto* self = dynamic_cast<TWinControl*>(this))
+        for (int i = 0; i < self->ControlCount(); ++i)
+            (self->Controls(i)->*parentChanged)();
 }
 
 void TControl::SetEnabled(bool value)

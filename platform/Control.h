@@ -104,10 +104,13 @@ protected:
     enum class Change { Bounds, Caption, Font, Cursor, Visible, Enabled };
     // Told after a property changed, so that a peer or the parent's surface can follow.
     virtual void Changed(Change what);
-    // The parent's font or hint setting changed; follow it where the Parent* flag says so.
+    // The parent's font, hint or reading-direction setting changed; follow it where the
+    // Parent* flag says so.
     void ParentFontChanged();
     void ParentShowHintChanged();
     void ParentBiDiModeChanged();
+    // Tells each child that one of this control's inherited settings changed.
+    void PassToChildren(void (TControl::*parentChanged)());
     friend class TWinControl;
 
 private:

@@ -107,24 +107,6 @@ TForm* TWinControl::ParentForm() const
     return nullptr;
 }
 
-void TWinControl::NotifyChildrenOfFont()
-{
-    for (TControl* c : controls_)
-        c->ParentFontChanged();
-}
-
-void TWinControl::NotifyChildrenOfShowHint()
-{
-    for (TControl* c : controls_)
-        c->ParentShowHintChanged();
-}
-
-void TWinControl::NotifyChildrenOfBiDiMode()
-{
-    for (TControl* c : controls_)
-        c->ParentBiDiModeChanged();
-}
-
 QWidget* TWinControl::CreatePeerWidget(QWidget* parentWidget)
 {
     return new QWidget(parentWidget);

@@ -42,11 +42,6 @@ public:
     QWidget* Peer() const { return peer_; }
     bool HandleAllocated() const { return peer_ != nullptr; }
 
-    // Font, hint and reading direction of this control reach children that follow it.
-    void NotifyChildrenOfFont();
-    void NotifyChildrenOfShowHint();
-    void NotifyChildrenOfBiDiMode();
-
 protected:
     // Makes the Qt widget that stands for this control, as a child of the parent's widget
     // (or a top-level widget when there is none).

@@ -147,6 +147,21 @@ protected:
         return "";
     }
 
+    // Makes the folder "spiel" for a game, on a small tmpfs of that size if one is given, and
+    // makes it the current directory; or says why it cannot be done here.
+    std::string EnterGameFolder(const char* tmpfsSize = nullptr)
+    {
+        const fs::path game = folder_ / "spiel";
+        if (tmpfsSize) {
+            if (std::string why = MountTmpfs(game, std::string("size=") + tmpfsSize); !why.empty())
+                return why;
+        } else {
+            fs::create_directory(game);
+        }
+        fs::current_path(game);
+        return "";
+    }
+
     fs::path folder_;
 
 private:

@@ -267,13 +267,8 @@ class SaveRefused : public SaveLoadTest, public ::testing::WithParamInterface<Re
 TEST_P(SaveRefused, FailsWithTheCreateTextAndKeepsTilesAndTheEarlierFile)
 {
     const fs::path game = folder_ / "spiel";
-    if (GetParam().mounted) {
-        if (const std::string why = MountTmpfs(game, "size=64k"); !why.empty())
-            GTEST_SKIP() << why;
-    } else {
-        fs::create_directory(game);
-    }
-    fs::current_path(game);
+    if (const std::string why = EnterGameFolder(GetParam().mounted ? "64k" : nullptr); !why.empty())
+        GTEST_SKIP() << why;
     Deal();
     Save();
     const Bytes earlier = ReadFile(kFile);
@@ -336,13 +331,8 @@ TEST_P(WriteFailsHalfWay, KeepsTheEarlierFileAndTheTiles)
 {
     const bool fullDisk = GetParam();
     const fs::path game = folder_ / "spiel";
-    if (fullDisk) {
-        if (const std::string why = MountTmpfs(game, "size=16k"); !why.empty())
-            GTEST_SKIP() << why;
-    } else {
-        fs::create_directory(game);
-    }
-    fs::current_path(game);
+    if (const std::string why = EnterGameFolder(fullDisk ? "16k" : nullptr); !why.empty())
+        GTEST_SKIP() << why;
     Deal();
     Save();
     const Bytes earlier = ReadFile(kFile);
