@@ -21,8 +21,6 @@ std::string ClassNameOf(const std::exception& failure)
 {
     if (auto* own = dynamic_cast<const Exception*>(&failure))
         return own->ClassName();
-    if (dynamic_cast<const std::bad_alloc*>(&failure))
-        return "EOutOfMemory";
     return "Exception";
 }
 
@@ -133,6 +131,8 @@ void CallHandler(const std::function<void()>& handler)
 {
     try {
         handler();
+    } catch (const std::bad_alloc&) {
+        Application->HandleException(EOutOfMemory(msg::OutOfMemory));
     } catch (const std::exception& failure) {
         Application->HandleException(failure);
     } catch (...) {
@@ -170,9 +170,7 @@ int RunApplication(int argc, char** argv, const std::function<void()>& buildForm
     // The forms lay themselves out in screen pixels and scale by their own rule.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication qtApplication(argc, argv);
-    try {
-        buildForms();
-    } catch (const std::exception& failure) {
+    auto showStartupFailure = [](const std::exception& failure) {
         Application->DestroyForms();
         QMessageBox box(QMessageBox::Critical, QString::fromUtf8(msg::ApplicationErrorCaption),
             QString::fromStdString(StartupFailureText(failure, BaseName(ProgramPath()),
@@ -180,6 +178,13 @@ int RunApplication(int argc, char** argv, const std::function<void()>& buildForm
             QMessageBox::Ok);
         box.exec();
         return EXIT_FAILURE;
+    };
+    try {
+        buildForms();
+    } catch (const std::bad_alloc&) {
+        return showStartupFailure(EOutOfMemory(msg::OutOfMemory));
+    } catch (const std::exception& failure) {
+        return showStartupFailure(failure);
     }
     Application->Run();
     Application->DestroyForms();

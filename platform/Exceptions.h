@@ -29,6 +29,7 @@ PLATFORM_EXCEPTION(EFOpenError, EStreamError)
 PLATFORM_EXCEPTION(EComponentError, Exception)
 PLATFORM_EXCEPTION(EInvalidOperation, Exception)
 PLATFORM_EXCEPTION(EOutOfResources, Exception)
+PLATFORM_EXCEPTION(EOutOfMemory, Exception)
 PLATFORM_EXCEPTION(EInvalidGraphic, Exception)
 
 #undef PLATFORM_EXCEPTION
@@ -50,6 +51,7 @@ inline constexpr const char* FileOpenError = "Datei %s kann nicht geöffnet werd
 inline constexpr const char* ApplicationErrorCaption = "Anwendungsfehler";
 inline constexpr const char* StartupFailure = "Exception %s in Modul %s bei %p.\n%s%s";
 inline constexpr const char* ControlHasNoParent = "Element '%s' hat kein übergeordnetes Fenster";
+inline constexpr const char* OutOfMemory = "Zu wenig Arbeitsspeicher";
 inline constexpr const char* CannotFocus = "Ein unsichtbares oder deaktiviertes Fenster kann keinen Fokus erhalten";
 } // namespace msg
 

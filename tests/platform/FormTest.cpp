@@ -238,3 +238,18 @@ TEST(ApplicationTitle, IsTheFileNameUpToItsFirstDotWithTheRestInLowerCase)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FailureBoundary, CatchesEveryFailureOfAHandlerAndNamesRunningOutOfMemory)
+{
+    gui::FailureLog failures;
+    CallHandler([] { throw EReadError("Stream-Read-Fehler"); });
+    CallHandler([] { throw std::bad_alloc(); });
+    CallHandler([] { throw 42; });
+    CallHandler([] {});
+    EXPECT_EQ(failures.messages,
+        (std::vector<std::string>{"Stream-Read-Fehler", "Zu wenig Arbeitsspeicher", "Unbekannter Fehler"}));
+}
+
+} // namespace
