@@ -136,7 +136,7 @@ void CallHandler(const std::function<void()>& handler)
     } catch (const std::exception& failure) {
         Application->HandleException(failure);
     } catch (...) {
-        Application->HandleException(Exception("Unbekannter Fehler"));
+        Application->HandleException(Exception(msg::UnknownFailure));
     }
 }
 

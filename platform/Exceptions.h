@@ -52,6 +52,7 @@ inline constexpr const char* ApplicationErrorCaption = "Anwendungsfehler";
 inline constexpr const char* StartupFailure = "Exception %s in Modul %s bei %p.\n%s%s";
 inline constexpr const char* ControlHasNoParent = "Element '%s' hat kein übergeordnetes Fenster";
 inline constexpr const char* OutOfMemory = "Zu wenig Arbeitsspeicher";
+inline constexpr const char* UnknownFailure = "Unbekannter Fehler";
 inline constexpr const char* CannotFocus = "Ein unsichtbares oder deaktiviertes Fenster kann keinen Fokus erhalten";
 } // namespace msg
 
