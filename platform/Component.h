@@ -6,6 +6,7 @@
 #include "platform/Types.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TComponent : public TObject {
@@ -52,4 +53,5 @@ private:
 };
 
 bool IsValidIdent(const std::string& name);
-bool SameText(const std::string& a, const std::string& b);
+// Equal but for the case of A to Z.
+bool SameText(std::string_view a, std::string_view b);

@@ -243,20 +243,6 @@ constexpr PropertyRow Properties[] = {
 
 static_assert(std::size(Properties) == 47);
 
-// As SameText, on views: names are looked up for every property read, so nothing is copied.
-inline bool SameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto x = static_cast<unsigned char>(a[i]);
-        const auto y = static_cast<unsigned char>(b[i]);
-        if (x != y && ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z'))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 std::span<const PropertyRow> TileProperties() { return Properties; }
@@ -267,17 +253,17 @@ const PropertyRow* FindProperty(std::span<const PropertyRow> table, std::string_
     if (from >= count)
         from = 0;
     for (std::size_t i = from; i < count; ++i)
-        if (SameName(table[i].name, name))
+        if (SameText(table[i].name, name))
             return &table[i];
     for (std::size_t i = 0; i < from; ++i)
-        if (SameName(table[i].name, name))
+        if (SameText(table[i].name, name))
             return &table[i];
     return nullptr;
 }
 
 const NamedValue* FindName(std::span<const NamedValue> names, std::string_view name)
 {
-    auto it = std::find_if(names.begin(), names.end(), [name](const NamedValue& n) { return SameName(n.name, name); });
+    auto it = std::find_if(names.begin(), names.end(), [name](const NamedValue& n) { return SameText(n.name, name); });
     return it == names.end() ? nullptr : &*it;
 }
 
