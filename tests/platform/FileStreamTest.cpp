@@ -1,6 +1,7 @@
 #include "platform/Exceptions.h"
 #include "platform/FileStream.h"
 #include "support/FileSizeLimit.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -73,36 +74,10 @@ const char* const kOpenFailure = "Datei Lettrino.dat kann nicht geöffnet werden
 // relative names resolve there.
 class FileStreamTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        previous_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "lettrino-stream-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        fs::current_path(folder_);
-    }
-    void TearDown() override
-    {
-        fs::current_path(previous_);
-        std::error_code ignored;
-        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(folder_, ignored);
-    }
+    std::vector<std::string> Entries() const { return ::Entries(folder_); }
 
-    // The folder's entries, hidden ones included, sorted.
-    std::vector<std::string> Entries() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    fs::path folder_;
-
-private:
-    fs::path previous_;
+    ScratchFolder scratch_{"lettrino-stream"};
+    const fs::path folder_ = scratch_.Path();
 };
 
 const char* const kName = "Lettrino.dat";

@@ -3,6 +3,7 @@
 // made the current directory, so that the commands find "Lettrino.dat" there and nowhere else.
 
 #include "support/MainWindow.h"
+#include "support/ScratchFolder.h"
 
 #include <QPushButton>
 
@@ -53,38 +54,15 @@ inline void WriteFile(const fs::path& path, const Bytes& bytes)
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-// A folder's entries, hidden ones included, sorted.
-inline std::vector<std::string> Entries(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class SaveLoadTest : public MainWindowTest {
 protected:
-    void SetUp() override
-    {
-        previous_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "lettrino-save-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        fs::current_path(folder_);
-        MainWindowTest::SetUp();
-    }
     void TearDown() override
     {
         MainWindowTest::TearDown();
-        fs::current_path(previous_);
+        // Out of the mounts before the scratch folder goes with everything in it.
+        fs::current_path(folder_);
         for (auto it = mounts_.rbegin(); it != mounts_.rend(); ++it)
             ::umount2(it->c_str(), MNT_DETACH);
-        std::error_code ignored;
-        for (const auto& entry : fs::recursive_directory_iterator(folder_, ignored))
-            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(folder_, ignored);
     }
 
     void Save() { ClickButton(Window().BSpeichern); }
@@ -162,10 +140,10 @@ protected:
         return "";
     }
 
-    fs::path folder_;
+    ScratchFolder scratch_{"lettrino-save"};
+    const fs::path folder_ = scratch_.Path();
 
 private:
-    fs::path previous_;
     std::vector<fs::path> mounts_;
 };
 
