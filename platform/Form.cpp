@@ -56,7 +56,7 @@ protected:
     {
         // The form decides; the application ends and destroys the window when it closes.
         e->ignore();
-        form_->CloseRequested();
+        form_->Close();
     }
 
 private:

@@ -69,7 +69,6 @@ public:
     void RouteKeyPress(QKeyEvent* event);
     void RouteKeyRelease(QKeyEvent* event);
     void Paint(QPainter& painter) const;
-    void CloseRequested() { Close(); }
 
 protected:
     QWidget* CreatePeerWidget(QWidget* parentWidget) override;
