@@ -1,22 +1,35 @@
 #pragma once
 // A stream on a file, in the two ways the saved game uses one: reading an existing file from
-// its first byte, and writing a file anew.
+// its first byte, and writing a file anew. It reads and writes through buffers; holding the
+// file (TLockedFile) and replacing it in one step (TAtomicReplace) are done beneath it.
 //
-// No sharing: each stream holds an exclusive advisory lock (flock) on its file from opening
-// until it is destroyed, and opening fails at once, without waiting, while any other stream
-// holds that file, in this program or in another.
+// No sharing: each stream holds an exclusive advisory lock on its file from opening until it
+// is destroyed, and opening fails at once, without waiting, while any other stream holds that
+// file, in this program or in another.
 //
 // Writing never touches the bytes of the file that is there: the stream writes a new file
 // beside it, and Commit puts that file in place with one rename once every byte is on disk.
 // A stream that is destroyed without Commit leaves the earlier file as it was and removes
 // what it wrote, so a save that fails half-way cannot cost the player the last good save.
+//
+// Failures, step by step:
+//   opening with fmCreate   EFCreateError "Datei %s kann nicht erstellt werden"
+//   opening with fmOpenRead EFOpenError   "Datei %s kann nicht geöffnet werden"
+//   Read, Write             none; they return how many bytes came or were taken, and
+//                           TStream::ReadBuffer and WriteBuffer turn a short count into
+//                           EReadError or EWriteError
+//   Commit                  EWriteError   "Stream-Write-Fehler"
+//   destruction             none
 
 #include "platform/Stream.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <sys/types.h>
 #include <vector>
+
+class TAtomicReplace;
+class TLockedFile;
 
 enum class TFileMode {
     // Writes the file anew: what is written replaces the file (or becomes it, if there is none)
@@ -30,12 +43,11 @@ class TFileStream : public TStream {
 public:
     // The name is used as given: a relative name is resolved against the current directory
     // now, and the failure texts carry the name as given.
-    // fmCreate fails with EFCreateError "Datei %s kann nicht erstellt werden" when the folder
-    // cannot take a new file, the file is write-protected (no write bit for its owner, which
-    // refuses even root, as a read-only attribute does), is no plain file, or is held by
-    // another stream.
-    // fmOpenRead fails with EFOpenError "Datei %s kann nicht geöffnet werden" when the file is
-    // missing, cannot be read, is no plain file, or is held by another stream.
+    // fmCreate fails with EFCreateError when the folder cannot take a new file, the file is
+    // write-protected (no write bit for its owner, which refuses even root, as a read-only
+    // attribute does), is no plain file, or is held by another stream.
+    // fmOpenRead fails with EFOpenError when the file is missing, cannot be read, is no plain
+    // file, or is held by another stream.
     TFileStream(const std::string& fileName, TFileMode mode);
     // Closes the file. Without Commit, a stream for writing removes its new file, and a file
     // that it had to create only to hold its lock goes too.
@@ -55,43 +67,24 @@ public:
     std::int64_t Size() const override { return size_; }
 
     // fmCreate only: writes out the buffer, syncs the new file to disk, renames it over the
-    // file's name and syncs the folder. Fails with EWriteError "Stream-Write-Fehler" if any
-    // byte written so far failed or fails now; the earlier file then stays as it was. After
-    // Commit the stream takes no more bytes; it keeps the lock until it is destroyed.
+    // file's name and syncs the folder. Fails with EWriteError if any byte written so far failed,
+    // or the sync or the rename fails now; the earlier file then stays as it was. After Commit
+    // the stream takes no more bytes; it keeps the lock until it is destroyed.
     void Commit();
 
     const std::string& FileName() const { return fileName_; }
-    TFileMode Mode() const { return mode_; }
+    TFileMode Mode() const { return replace_ ? TFileMode::fmCreate : TFileMode::fmOpenRead; }
 
 private:
-    void OpenForReading();
-    void OpenForWriting();
-    // Opens the file that stands under the name for the lock and takes the lock, trying again
-    // if the name came to mean another file in between.
-    void LockTarget();
-    void CreateNewFile();
-    [[noreturn]] void Fail() const;
-
     bool FlushWrites();
     // Writes all count bytes at offset; returns how many were written before an error.
     std::int64_t WriteAt(const std::uint8_t* bytes, std::int64_t count, std::int64_t offset);
-    // Whether the name in the folder still stands for the file open as fd.
-    bool NameStillMeans(int fd) const;
 
     std::string fileName_;
-    TFileMode mode_;
-    // The folder of the file and the file's own name in it, so that every step of a save
-    // works in the same folder.
-    std::string folder_;
-    std::string baseName_;
-    int folderFd_ = -1;
-    // The file under the name, locked. When reading it is also the data.
-    int targetFd_ = -1;
-    bool createdTarget_ = false;
-    // When writing: the new file beside the old one, locked too, and its name.
-    int newFd_ = -1;
-    std::string newName_;
-    bool committed_ = false;
+    // Reading holds the file itself; writing holds the replace, whose new file is the data.
+    std::unique_ptr<TLockedFile> reading_;
+    std::unique_ptr<TAtomicReplace> replace_;
+    int fd_ = -1;
     bool failed_ = false;
 
     std::int64_t position_ = 0;

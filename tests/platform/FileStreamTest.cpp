@@ -294,7 +294,6 @@ TEST_F(FileStreamTest, AfterCommitTheNewFileIsHeldUntilTheStreamGoes)
     }
 }
 
-
 // A write error that the buffer hides must still come out, at Commit at the latest, and must
 // leave the earlier file in place.
 TEST_F(FileStreamTest, AWriteThatFailsPartWayFailsTheStreamAndKeepsTheEarlierFile)
@@ -319,6 +318,24 @@ TEST_F(FileStreamTest, AWriteThatFailsPartWayFailsTheStreamAndKeepsTheEarlierFil
         EXPECT_EQ(ReadFile(kName), earlier);
         EXPECT_EQ(Entries(), std::vector<std::string>{kName});
     }
+}
+
+
+// Only a rename that fails is left between a complete new file and the earlier one: here a
+// folder with something in it has taken the name while the save was being written.
+TEST_F(FileStreamTest, ARenameThatFailsAtCommitIsAWriteFailureAndLeavesNoNewFile)
+{
+    WriteFile(kName, Pattern(30, 8));
+    const std::string failure = FailureOf<EWriteError>([&] {
+        TFileStream out(kName, TFileMode::fmCreate);
+        out.WriteBuffer("neu", 3);
+        fs::remove(kName);
+        fs::create_directories(fs::path(kName) / "drin");
+        out.Commit();
+    });
+    EXPECT_EQ(failure, "Stream-Write-Fehler");
+    EXPECT_TRUE(fs::is_directory(fs::path(kName) / "drin"));
+    EXPECT_EQ(Entries(), std::vector<std::string>{kName});
 }
 
 } // namespace
