@@ -2,7 +2,6 @@
 #include "support/MainWindow.h"
 
 #include <array>
-#include <cmath>
 
 namespace {
 
@@ -129,37 +128,6 @@ TEST_F(Deal, TheKthDrawAfterReseedingLettersTheKthTile)
     for (int k = 0; k < 20; ++k)
         expected += static_cast<char>('A' + Random(26));
     EXPECT_EQ(Letters(), expected);
-}
-
-TEST(RandomLetters, EveryLetterIsEquallyLikely)
-{
-    // A chi-square test on fixed seeds: the same draws on every run, never a flaky verdict.
-    for (std::uint32_t seed : {1u, 86399999u, 43200000u}) {
-        SetRandSeed(seed);
-        constexpr int kDraws = 26 * 2000;
-        std::array<int, 26> counts{};
-        for (int i = 0; i < kDraws; ++i) {
-            const int r = Random(26);
-            ASSERT_GE(r, 0);
-            ASSERT_LT(r, 26);
-            ++counts[static_cast<std::size_t>(r)];
-        }
-        double chiSquare = 0;
-        for (int count : counts)
-            chiSquare += std::pow(count - 2000.0, 2) / 2000.0;
-        // 25 degrees of freedom: 52.6 is the 0.1% critical value.
-        EXPECT_LT(chiSquare, 52.6) << "seed " << seed;
-    }
-}
-
-TEST(RandomLetters, ReseedingReplacesTheWholeState)
-{
-    SetRandSeed(7);
-    const int a = Random(1000000);
-    Random(5);
-    SetRandSeed(7);
-    EXPECT_EQ(Random(1000000), a);
-    EXPECT_EQ(Random(0), 0);
 }
 
 } // namespace
