@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# What `cmake --install` puts in place, under two prefixes and a DESTDIR: the program, the menu
+# entry (starting the program where it was installed), the icons, the metainfo and the manual
+# page; and that the desktop's own validators accept them.
+#   InstallTest.sh <cmake> <build folder> <id>
+set -euo pipefail
+cmake="$1" build="$2" id="$3"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+for prefix in /usr /opt/lettrino; do
+  root="$work/root$(tr / _ <<<"$prefix")"
+  DESTDIR="$root" "$cmake" --install "$build" --prefix "$prefix" >/dev/null
+  [ -d "$root$prefix" ] || fail "nothing installed under DESTDIR for $prefix"
+  p="$root$prefix"
+  share="$p/share"
+
+  [ -x "$p/games/Lettrino" ] || fail "$prefix/games/Lettrino missing"
+  desktop="$share/applications/$id.desktop"
+  metainfo="$share/metainfo/$id.metainfo.xml"
+  for f in "$desktop" "$metainfo" "$share/man/man6/Lettrino.6.gz" "$share/icons/hicolor/scalable/apps/$id.svg"; do
+    [ -f "$f" ] || fail "${f#"$root"} missing"
+  done
+  for size in 16 22 24 32 48 64 128 256; do
+    icon="$share/icons/hicolor/${size}x${size}/apps/$id.png"
+    [ -f "$icon" ] || fail "${icon#"$root"} missing"
+    file "$icon" | grep -q "PNG image data, $size x $size" || fail "$(file "$icon")"
+  done
+
+  # The entry starts the program where it lies, and names the icon and the window class by the id.
+  grep -qx "Exec=$prefix/games/Lettrino" "$desktop" || fail "Exec in $prefix: $(grep Exec= "$desktop")"
+  grep -qx "Icon=$id" "$desktop" || fail "Icon"
+  grep -qx "StartupWMClass=$id" "$desktop" || fail "StartupWMClass"
+  grep -qx "Name=Lettrino" "$desktop" || fail "Name"
+  grep -qx "Categories=Game;BoardGame;" "$desktop" || fail "Categories"
+  grep -q "<id>$id</id>" "$metainfo" || fail "metainfo id"
+  grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "launchable"
+
+  desktop-file-validate "$desktop" || fail "desktop-file-validate"
+  appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
+  echo "ok: $prefix"
+done
+
+# The manual page reads without warnings and says where the save file goes and how it ends.
+page="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$work/root_usr/usr/share/man/man6/Lettrino.6.gz" 2>"$work/man.err")"
+[ ! -s "$work/man.err" ] || fail "man: $(cat "$work/man.err")"
+flat="$(tr -s ' \n' '  ' <<<"$page")"
+for text in "Lettrino.dat" "EXIT-STATUS" "im aktuellen Verzeichnis" "meist der persönliche Ordner" "Wayland"; do
+  grep -qF "$text" <<<"$flat" || fail "manual page lacks \"$text\""
+done
+grep -q "^LETTRINO(6)" <<<"$page" || fail "manual page not in section 6"
+echo "ok: manual page"

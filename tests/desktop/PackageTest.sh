@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The Debian package that cpack makes of the install: it holds exactly what the install puts in
+# place, with the program in /usr/games; it depends on the packages of the libraries that the
+# program links, and on nothing else; lintian finds no errors in it; and, unpacked into a scratch
+# folder without installing anything, it starts under a real X server and shows its window,
+# whose class is the menu entry's name.
+#   PackageTest.sh <cpack> <build folder> <id>
+set -euo pipefail
+cpack="$1" build="$2" id="$3"
+work="$(mktemp -d)"
+trap 'kill "${pid:-}" "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+(cd "$work" && "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1) ||
+  { cat "$work/cpack.log"; fail "cpack"; }
+deb="$(find "$work/out" -maxdepth 1 -name 'lettrino_*.deb')"
+[ -n "$deb" ] || fail "no package made"
+
+# Contents: the installed files, nothing more.
+expected="./usr/games/Lettrino
+./usr/share/applications/$id.desktop
+./usr/share/doc/lettrino/changelog.gz
+./usr/share/doc/lettrino/copyright
+./usr/share/man/man6/Lettrino.6.gz
+./usr/share/metainfo/$id.metainfo.xml
+./usr/share/icons/hicolor/scalable/apps/$id.svg"
+for size in 16 22 24 32 48 64 128 256; do
+  expected+=$'\n'"./usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
+done
+actual="$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sort)"
+diff <(sort <<<"$expected") <(echo "$actual") || fail "package contents"
+echo "ok: contents"
+
+[ "$(dpkg-deb -f "$deb" Package)" = lettrino ] || fail "Package"
+[ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "Section"
+[ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture"
+
+# Depends: one entry for each package that holds a library the program links, and no other.
+dpkg-deb -x "$deb" "$work/root"
+program="$work/root/usr/games/Lettrino"
+file "$program" | grep -q ', stripped' || fail "the program is not stripped"
+needed="$(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }')"
+linked=""
+for lib in $needed; do
+  path="$(ldconfig -p | awk -v lib="$lib" '$1 == lib && /x86-64|x86_64/ { print $NF; exit }')"
+  [ -n "$path" ] || fail "$lib not found"
+  owner="$(dpkg -S "$(readlink -f "$path")" 2>/dev/null || dpkg -S "$path")"
+  linked+="${owner%%:*}"$'\n'
+done
+linked="$(sort -u <<<"$linked" | sed '/^$/d')"
+depends="$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//' | sort -u)"
+diff <(echo "$linked") <(echo "$depends") || fail "Depends: $(dpkg-deb -f "$deb" Depends)"
+dpkg-deb -f "$deb" Depends | grep -q '(>= ' || fail "Depends without versions"
+echo "ok: depends on $(tr '\n' ' ' <<<"$depends")"
+
+lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian"
+echo "ok: lintian"
+
+# The unpacked program on a real X server.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n 1 "$work/display")"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+mkdir "$work/home"
+(cd "$work/home" && exec "$program") &
+pid=$!
+window=""
+for _ in $(seq 100); do
+  window="$(xdotool search --onlyvisible --name '^Lettrino$' 2>/dev/null | head -n 1 || true)"
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || fail "the unpacked program shows no window"
+xwininfo -id "$window" | grep -q "Width: 658" || fail "window width"
+class="$(xprop -id "$window" WM_CLASS)"
+grep -q "\"$id\"\$" <<<"$class" || fail "window class: $class"
+echo "ok: window shown, $class"
+sleep 0.3
+xdotool windowfocus --sync "$window" key alt+F4
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+wait "$pid" && code=0 || code=$?
+pid=""
+[ "$code" -eq 0 ] || fail "the unpacked program ended with $code"
+echo "ok: the unpacked program ends with 0"

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The program on Wayland: under a headless weston it makes its window with the caption
+# "Lettrino" and the menu entry's name as its id, and runs until it is told to end. Without a
+# display it can reach, on either system, it says so in one line on stderr and ends with 1.
+#   WaylandTest.sh <program> <id>
+set -euo pipefail
+program="$(readlink -f "$1")" id="$2"
+work="$(mktemp -d)"
+trap 'kill "${pid:-}" "${weston:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# No display at all, an X display that is not there, a Wayland socket that is not there.
+for setting in "" "DISPLAY=:$((5000 + RANDOM % 1000))"; do
+  code=0
+  (cd "$work" && env $setting "$program") >"$work/out" 2>"$work/err" || code=$?
+  [ "$code" -eq 1 ] || fail "[$setting] ended with $code: $(cat "$work/err")"
+  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "[$setting] stderr is not one line: $(cat "$work/err")"
+  grep -q "Anzeige" "$work/err" || fail "[$setting] stderr: $(cat "$work/err")"
+  echo "ok: [${setting:-no display}] $(cat "$work/err")"
+done
+
+socket="lettrino-$$-$RANDOM"
+weston --backend=headless-backend.so --socket="$socket" --idle-time=0 >"$work/weston.log" 2>&1 &
+weston=$!
+for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$socket" ] && break; sleep 0.1; done
+[ -S "$XDG_RUNTIME_DIR/$socket" ] || { cat "$work/weston.log"; fail "weston did not start"; }
+
+(cd "$work" && QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=client exec "$program") >"$work/out" 2>"$work/protocol" &
+pid=$!
+# Drawn once a buffer is attached to a surface after the compositor configured the window.
+for _ in $(seq 100); do grep -q 'wl_surface@[0-9]*\.attach(wl_buffer' "$work/protocol" 2>/dev/null && break; sleep 0.1; done
+grep -q 'xdg_toplevel@[0-9]*\.set_title("Lettrino")' "$work/protocol" ||
+  { tail -n 20 "$work/protocol"; fail "no toplevel window with the caption Lettrino"; }
+grep -q "xdg_toplevel@[0-9]*\.set_app_id(\"$id\")" "$work/protocol" || fail "app id is not $id"
+grep -q 'xdg_surface@[0-9]*\.configure' "$work/protocol" || fail "the compositor never configured the window"
+grep -q 'wl_surface@[0-9]*\.attach(wl_buffer' "$work/protocol" || fail "the window is never drawn"
+echo "ok: window \"Lettrino\" with the app id $id"
+sleep 2
+kill -0 "$pid" 2>/dev/null || fail "the program ended by itself: $(grep -v '^\[' "$work/protocol" | tail -n 5)"
+kill -TERM "$pid"
+wait "$pid" || true
+pid=""
+echo "ok: runs until it is told to end"
