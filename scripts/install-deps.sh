@@ -9,6 +9,7 @@ packages=(
   clang libclang-rt-14-dev
   fonts-dejavu-core
   xvfb xauth xdotool x11-utils
+  zlib1g-dev dpkg-dev file man-db desktop-file-utils appstream lintian weston qt6-wayland
 )
 if [ "${1:-}" = "--run" ]; then
   packages=(build-essential cmake pkg-config qt6-base-dev libjpeg62-turbo-dev libxcb1-dev fonts-dejavu-core)
