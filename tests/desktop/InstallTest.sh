@@ -25,7 +25,7 @@ for prefix in /usr /opt/lettrino; do
   for size in 16 22 24 32 48 64 128 256; do
     icon="$share/icons/hicolor/${size}x${size}/apps/$id.png"
     [ -f "$icon" ] || fail "${icon#"$root"} missing"
-    file "$icon" | grep -q "PNG image data, $size x $size" || fail "$(file "$icon")"
+    [[ "$(file -b "$icon")" == "PNG image data, $size x $size,"* ]] || fail "$(file "$icon")"
   done
 
   # The entry starts the program where it lies, and names the icon and the window class by the id.

@@ -38,11 +38,12 @@ echo "ok: contents"
 # Depends: one entry for each package that holds a library the program links, and no other.
 dpkg-deb -x "$deb" "$work/root"
 program="$work/root/usr/games/Lettrino"
-file "$program" | grep -q ', stripped' || fail "the program is not stripped"
+[[ "$(file -b "$program")" == *", stripped"* ]] || fail "the program is not stripped"
 needed="$(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }')"
+ldconfig -p >"$work/libraries"
 linked=""
 for lib in $needed; do
-  path="$(ldconfig -p | awk -v lib="$lib" '$1 == lib && /x86-64|x86_64/ { print $NF; exit }')"
+  path="$(awk -v lib="$lib" '$1 == lib && /x86-64|x86_64/ && !found { print $NF; found = 1 }' "$work/libraries")"
   [ -n "$path" ] || fail "$lib not found"
   owner="$(dpkg -S "$(readlink -f "$path")" 2>/dev/null || dpkg -S "$path")"
   linked+="${owner%%:*}"$'\n'
@@ -50,7 +51,7 @@ done
 linked="$(sort -u <<<"$linked" | sed '/^$/d')"
 depends="$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//' | sort -u)"
 diff <(echo "$linked") <(echo "$depends") || fail "Depends: $(dpkg-deb -f "$deb" Depends)"
-dpkg-deb -f "$deb" Depends | grep -q '(>= ' || fail "Depends without versions"
+grep -q '(>= ' <<<"$(dpkg-deb -f "$deb" Depends)" || fail "Depends without versions"
 echo "ok: depends on $(tr '\n' ' ' <<<"$depends")"
 
 lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian"
@@ -75,7 +76,7 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$window" ] || fail "the unpacked program shows no window"
-xwininfo -id "$window" | grep -q "Width: 658" || fail "window width"
+grep -q "Width: 658" <<<"$(xwininfo -id "$window")" || fail "window width"
 class="$(xprop -id "$window" WM_CLASS)"
 grep -q "\"$id\"\$" <<<"$class" || fail "window class: $class"
 echo "ok: window shown, $class"
