@@ -104,8 +104,9 @@ void TApplication::HandleException(const std::exception& failure)
 void TApplication::ShowException(const std::exception& failure)
 {
     QWidget* active = QApplication::activeWindow();
+    // Owned by the active window: window managers keep a box above the window that owns it.
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title()),
-        QString::fromStdString(FailureDisplayText(failure.what())), QMessageBox::Ok);
+        QString::fromStdString(FailureDisplayText(failure.what())), QMessageBox::Ok, active);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
     if (active)

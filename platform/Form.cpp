@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Button.h"
+#include "platform/FrameHints.h"
 #include "platform/Image.h"
 #include "platform/Text.h"
 
@@ -185,6 +186,8 @@ void TForm::SetBorderStyle(TFormBorderStyle value)
         flags |= Qt::FramelessWindowHint;
     }
     Peer()->setWindowFlags(flags);
+    if (Peer()->testAttribute(Qt::WA_WState_Created))
+        ApplyFrameHints(Peer(), value);
     ApplyClientSize();
 }
 
@@ -257,6 +260,7 @@ void TForm::Show()
     shown_ = true;
     SetVisible(true);
     CreatePeer();
+    ApplyFrameHints(Peer(), borderStyle_);
     Peer()->show();
     Peer()->activateWindow();
     Peer()->setFocus(Qt::ActiveWindowFocusReason);

@@ -1,47 +1,152 @@
 #!/usr/bin/env bash
-# The real program in a real X server: its window appears at its place and size, the keyboard
-# reaches it, and each way of ending it ends it with exit code 0.
+# The real program in a real X server, first with no window manager and then under each of
+# xfwm4 and openbox that is installed: its window appears at its place and size, keeps that
+# size whatever is asked of it, the keyboard reaches it, a failure box stays above it and keeps
+# the keyboard until dismissed, and each way of ending it ends it with exit code 0, saving
+# nothing.
 set -euo pipefail
+# A session bus of its own, so that nothing started on one outlives the test.
+if [ -z "${LETTRINO_PRIVATE_BUS:-}" ] && command -v dbus-run-session >/dev/null; then
+  LETTRINO_PRIVATE_BUS=1 exec dbus-run-session -- "$0" "$@"
+fi
 program="$(readlink -f "$1")"
 work="$(mktemp -d)"
-trap 'kill "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-
-display=":$((90 + RANDOM % 100))"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY="$display"
+xvfb=""
+wm=""
+cleanup() {
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
 unset QT_QPA_PLATFORM
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+mkdir "$work/game"
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# A server of its own on a display number that it picks itself.
+start_x() {
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(tr -d '\n' <"$work/display")"
+}
+
+stop_x() {
+  [ -n "$wm" ] && { kill "$wm" 2>/dev/null || true; wait "$wm" 2>/dev/null || true; }
+  wm=""
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+  xvfb=""
+}
+
+start_wm() {
+  case "$1" in
+    xfwm4) xfwm4 --compositor=off --sm-client-disable >/dev/null 2>&1 & ;;
+    openbox) openbox --sm-disable >/dev/null 2>&1 & ;;
+  esac
+  wm=$!
+  # A window manager announces itself on the root window once it runs.
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "$1 did not start"
+  sleep 0.5
+}
 
 start() {
-  (cd "$work" && exec "$program") &
+  rm -f "$work/game/Lettrino.dat"
+  (cd "$work/game" && exec "$program") &
   pid=$!
+  window=""
   for _ in $(seq 100); do
     window="$(xdotool search --onlyvisible --name '^Lettrino$' 2>/dev/null | head -n 1 || true)"
     [ -n "$window" ] && break
     sleep 0.1
   done
-  [ -n "$window" ] || { echo "no window"; exit 1; }
-  sleep 0.5
+  [ -n "$window" ] || fail "no window"
+  sleep 0.7
 }
 
 expect_exit() {
   local what="$1" code
   for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$pid" 2>/dev/null; then
-    echo "FAIL: $what did not end the program"; kill "$pid"; exit 1
+    kill "$pid"; fail "$what did not end the program"
   fi
   wait "$pid" && code=0 || code=$?
-  [ "$code" -eq 0 ] || { echo "FAIL: $what ended with $code"; exit 1; }
-  echo "ok: $what ends the program with 0"
+  [ "$code" -eq 0 ] || fail "$what ended with $code"
+  [ ! -e "$work/game/Lettrino.dat" ] || fail "$what saved the game"
+  echo "ok: $what ends the program with 0 and saves nothing"
 }
 
+expect_running() {
+  sleep 0.4
+  kill -0 "$pid" 2>/dev/null || fail "$1 ended the program"
+}
+
+# Clicks at a point of the window's client area.
+click() {
+  xdotool mousemove --window "$window" "$1" "$2" click 1
+}
+
+# The client area's size and its top-left corner on the screen.
+client_geometry() {
+  local info
+  info="$(xwininfo -id "$window")"
+  width="$(awk '/Width:/ {print $2}' <<<"$info")"
+  height="$(awk '/Height:/ {print $2}' <<<"$info")"
+  client_x="$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")"
+  client_y="$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")"
+}
+
+# The outer frame, from the extents that the window manager puts on the window.
+frame_geometry() {
+  client_geometry
+  local extents
+  extents="$(xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ' ')"
+  [ -n "$extents" ] || fail "the window manager gave no frame extents"
+  IFS=, read -r left right top bottom <<<"$extents"
+  frame_x=$((client_x - left))
+  frame_y=$((client_y - top))
+  frame_width=$((width + left + right))
+  frame_height=$((height + top + bottom))
+}
+
+expect_size() {
+  client_geometry
+  [ "$width" = 658 ] && [ "$height" = 394 ] || fail "$1: client area is ${width} x ${height}"
+}
+
+# The failure box: a second top-level window of the program.
+failure_box() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    [ "$w" != "$window" ] && [ -n "$(xprop -id "$w" WM_STATE 2>/dev/null | grep Normal)" ] && { echo "$w"; return; }
+  done
+  true
+}
+
+stacked_above() {
+  local order
+  order="$(xprop -root _NET_CLIENT_LIST_STACKING | sed -n 's/.*# //p' | tr -d ' ' | tr ',' '\n')"
+  local upper lower
+  upper="$(printf '0x%x' "$1")"
+  lower="$(printf '0x%x' "$2")"
+  awk -v u="$upper" -v l="$lower" '$0 == l {sl = NR} $0 == u {su = NR} END {exit !(su > sl && sl > 0)}' <<<"$order"
+}
+
+# --- no window manager: the client area is where the frame would be
+start_x
 start
-geometry="$(xwininfo -id "$window")"
-grep -q "Width: 658" <<<"$geometry" || { echo "FAIL: width"; echo "$geometry"; exit 1; }
-grep -q "Height: 394" <<<"$geometry" || { echo "FAIL: height"; echo "$geometry"; exit 1; }
-grep -q "Absolute upper-left X:  136" <<<"$geometry" || { echo "FAIL: x"; echo "$geometry"; exit 1; }
-grep -q "Absolute upper-left Y:  148" <<<"$geometry" || { echo "FAIL: y"; echo "$geometry"; exit 1; }
+client_geometry
+[ "$width" = 658 ] && [ "$height" = 394 ] && [ "$client_x" = 136 ] && [ "$client_y" = 148 ] \
+  || fail "window at $client_x,$client_y, $width x $height"
 echo "ok: window at 136,148, client 658 x 394"
 # "Ende" holds the focus right after start.
 xdotool windowfocus --sync "$window" key Return
@@ -52,9 +157,101 @@ xdotool windowfocus --sync "$window" key alt+F4
 expect_exit "Alt+F4"
 
 start
-# A click on "Neues Spiel", then on "Ende" (its centre at 547, 372 in the window).
-xdotool mousemove --window "$window" 149 372 click 1
-sleep 0.3
-kill -0 "$pid" || { echo "FAIL: Neues Spiel ended the program"; exit 1; }
-xdotool mousemove --window "$window" 547 372 click 1
+# A click on "Neues Spiel", then on "Ende".
+click 149 372
+expect_running "Neues Spiel"
+click 547 372
 expect_exit "Ende"
+stop_x
+
+# --- under real window managers
+# Where each one's default theme puts the close box: from the frame's top-right corner, left
+# and down to the box's centre.
+declare -A close_left=([xfwm4]=16 [openbox]=11)
+declare -A close_down=([xfwm4]=15 [openbox]=10)
+
+for manager in xfwm4 openbox; do
+  if ! command -v "$manager" >/dev/null || ! command -v wmctrl >/dev/null; then
+    echo "skip: $manager or wmctrl is not installed"
+    continue
+  fi
+  start_x
+  start_wm "$manager"
+
+  start
+  frame_geometry
+  [ "$frame_x" = 136 ] && [ "$frame_y" = 148 ] || fail "$manager: frame at $frame_x,$frame_y"
+  expect_size "$manager"
+  echo "ok: $manager: frame at 136,148, client 658 x 394"
+
+  props="$(xprop -id "$window")"
+  grep -q '_NET_WM_ICON(CARDINAL) = .*Icon (32 x 32)' <<<"$props" || fail "$manager: no 32 x 32 icon"
+  ! grep -q '_NET_WM_STATE_SKIP_TASKBAR' <<<"$props" || fail "$manager: kept off the taskbar"
+  ! grep -q '^WM_TRANSIENT_FOR' <<<"$props" || fail "$manager: transient, so kept off the taskbar"
+  grep -q '_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_NORMAL$' <<<"$props" || fail "$manager: not a normal window"
+  # Moved and closed, never sized; no window menu.
+  grep -q '_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x24, 0xa, 0x0, 0x0' <<<"$props" || fail "$manager: frame hints"
+  actions="$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)"
+  for action in RESIZE MAXIMIZE_HORZ MAXIMIZE_VERT; do
+    ! grep -q "_NET_WM_ACTION_$action" <<<"$actions" || fail "$manager allows $action"
+  done
+  grep -q _NET_WM_ACTION_CLOSE <<<"$actions" || fail "$manager does not allow closing"
+  echo "ok: $manager: icon, taskbar entry, closed but never resized or maximised"
+
+  # Whatever is asked, the window keeps its size.
+  xdotool windowsize "$window" 800 600
+  sleep 0.5
+  expect_size "$manager: after a resize request"
+  wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
+  sleep 0.5
+  expect_size "$manager: after a maximise request"
+  ! xprop -id "$window" _NET_WM_STATE | grep -q MAXIMIZED || fail "$manager: maximised"
+  frame_geometry
+  xdotool mousemove $((frame_x + frame_width - 1)) $((frame_y + frame_height - 1)) mousedown 1 \
+    mousemove $((frame_x + frame_width + 100)) $((frame_y + frame_height + 80)) mouseup 1
+  sleep 0.5
+  expect_size "$manager: after dragging the frame's corner"
+  frame_geometry
+  [ "$frame_x" = 136 ] && [ "$frame_y" = 148 ] || fail "$manager: moved to $frame_x,$frame_y"
+  echo "ok: $manager: resize, maximise and a corner drag leave it at 658 x 394"
+
+  # "Laden" without a save file fails; the box stays above and keeps the keyboard.
+  click 467 372
+  sleep 0.7
+  box="$(failure_box)"
+  [ -n "$box" ] || fail "$manager: no failure box"
+  stacked_above "$box" "$window" || fail "$manager: failure box below the window"
+  [ "$(xdotool getactivewindow)" = "$box" ] || fail "$manager: failure box is not active"
+  # A click on "Ende" reaches neither the window nor the keyboard's owner.
+  click 547 372
+  expect_running "$manager: Ende under the failure box"
+  [ "$(failure_box)" = "$box" ] || fail "$manager: failure box gone after a click on the window"
+  # Raised by another program, and activated as a taskbar does it.
+  for request in windowraise windowactivate; do
+    xdotool "$request" "$window" 2>/dev/null || true
+    sleep 0.3
+    stacked_above "$box" "$window" || fail "$manager: failure box went below the window on $request"
+    [ "$(xdotool getactivewindow)" = "$box" ] || fail "$manager: the window took the keyboard on $request"
+  done
+  xdotool key Return
+  sleep 0.5
+  [ -z "$(failure_box)" ] || fail "$manager: Enter did not dismiss the failure box"
+  expect_running "$manager: dismissing the failure box"
+  echo "ok: $manager: the failure box stays above and keeps the keyboard until dismissed"
+  click 547 372
+  expect_exit "$manager: Ende after the failure box"
+
+  start
+  click 149 372
+  expect_running "$manager: Neues Spiel"
+  frame_geometry
+  xdotool mousemove $((frame_x + frame_width - close_left[$manager])) $((frame_y + close_down[$manager])) click 1
+  expect_exit "$manager: the close box"
+
+  start
+  click 149 372
+  expect_running "$manager: Neues Spiel"
+  xdotool key alt+F4
+  expect_exit "$manager: Alt+F4"
+  stop_x
+done
