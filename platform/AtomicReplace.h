@@ -1,9 +1,14 @@
 #pragma once
 // Replacing a file in one step, so that a save that fails half-way cannot cost the last good
-// one. The file under the name is locked (made empty to lock if there is none); the new content
-// goes into a new hidden file beside it, locked too; Commit syncs that file to disk, renames it
-// over the name and syncs the folder. Without Commit, destroying the replace removes the new
-// file, and the file made only to be locked, and leaves the earlier file as it was.
+// one. The file under the name is locked for writing (see TLockedFile: through a link, the file
+// it stands for); the new content goes into a new hidden file beside it, locked too; Commit
+// syncs that file to disk, renames it over the name and syncs the folder. Without Commit,
+// destroying the replace removes the new file and leaves the earlier file as it was; where
+// there was none, there is none afterwards.
+//
+// The new file is named ".<name>.<process id>.<count>". One that a program left behind when it
+// died half-way is removed by the next replace of the same name in that folder, once the folder
+// may be listed: its process no longer runs and no one holds it. Nothing else is removed.
 
 #include "platform/LockedFile.h"
 
@@ -32,6 +37,7 @@ public:
     bool Committed() const { return committed_; }
 
 private:
+    void RemoveLeftovers() const;
     bool MakeNewFile();
 
     TLockedFile target_;

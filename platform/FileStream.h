@@ -45,12 +45,13 @@ public:
     // now, and the failure texts carry the name as given.
     // fmCreate fails with EFCreateError when the folder cannot take a new file, the file is
     // write-protected (no write bit for its owner, which refuses even root, as a read-only
-    // attribute does), is no plain file, or is held by another stream.
+    // attribute does), is no plain file, or is held by another stream. A symbolic link under
+    // the name is written through: the file it stands for is replaced, and the link stays.
     // fmOpenRead fails with EFOpenError when the file is missing, cannot be read, is no plain
-    // file, or is held by another stream.
+    // file, or is held by another stream. Neither asks for the right to list the folder.
     TFileStream(const std::string& fileName, TFileMode mode);
-    // Closes the file. Without Commit, a stream for writing removes its new file, and a file
-    // that it had to create only to hold its lock goes too.
+    // Closes the file. Without Commit, a stream for writing removes its new file; where there
+    // was no file before, there is none afterwards.
     ~TFileStream() override;
     TFileStream(const TFileStream&) = delete;
     TFileStream& operator=(const TFileStream&) = delete;

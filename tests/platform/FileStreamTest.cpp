@@ -16,7 +16,12 @@
 #include <optional>
 #include <string>
 #include <sys/resource.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -336,6 +341,218 @@ TEST_F(FileStreamTest, ARenameThatFailsAtCommitIsAWriteFailureAndLeavesNoNewFile
     EXPECT_EQ(failure, "Stream-Write-Fehler");
     EXPECT_TRUE(fs::is_directory(fs::path(kName) / "drin"));
     EXPECT_EQ(Entries(), std::vector<std::string>{kName});
+}
+
+// Runs the work in a child process, as the given user when uid is not -1, and returns what it
+// says: "" when all went well. nullopt when the child could not become that user.
+std::optional<std::string> InChild(const std::function<std::string()>& work, uid_t uid = static_cast<uid_t>(-1), gid_t gid = 0)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return std::string("no pipe");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        std::string said = "cannot become the user";
+        if (uid == static_cast<uid_t>(-1) || (::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0))
+            said = "ran:" + work();
+        const ssize_t ignored = ::write(channel[1], said.data(), said.size());
+        (void)ignored;
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::string said;
+    char chunk[256];
+    for (ssize_t n; (n = ::read(channel[0], chunk, sizeof chunk)) > 0;)
+        said.append(chunk, static_cast<std::size_t>(n));
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!said.starts_with("ran:"))
+        return said == "cannot become the user" ? std::nullopt : std::make_optional("child died: " + said);
+    return said.substr(4);
+}
+
+// Reading a file needs only the right to read it, and replacing one only the rights to make a
+// new file beside it and to rename that: a folder that may be searched but not listed (0711,
+// or 0733 to be written) must do. Root passes every check, so as root the work runs as "nobody".
+TEST_F(FileStreamTest, NeitherReadingNorWritingAsksToListTheFolder)
+{
+    const bool root = ::geteuid() == 0;
+    const passwd* nobody = root ? ::getpwnam("nobody") : nullptr;
+    if (root && !nobody)
+        GTEST_SKIP() << "running as root, with no other user to run as";
+    // As someone other than the folder's owner, the bits for others decide; as its owner, the
+    // owner's bits.
+    const auto searchOnly = root ? fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec
+                                 : fs::perms::owner_exec;
+    const auto searchAndWrite = root ? searchOnly | fs::perms::others_write : searchOnly | fs::perms::owner_write;
+    const auto run = [&](const std::function<std::string()>& work) {
+        return root ? InChild(work, nobody->pw_uid, nobody->pw_gid) : InChild(work);
+    };
+    fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::create_directory("spiel");
+    WriteFile("spiel/Lettrino.dat", Pattern(500, 3));
+    fs::permissions("spiel/Lettrino.dat", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+
+    fs::permissions("spiel", searchOnly);
+    const auto read = run([] {
+        try {
+            TFileStream in("spiel/Lettrino.dat", TFileMode::fmOpenRead);
+            Bytes back(500);
+            in.ReadBuffer(back.data(), 500);
+            return back == Pattern(500, 3) ? std::string() : std::string("other bytes");
+        } catch (const std::exception& failure) {
+            return std::string(failure.what());
+        }
+    });
+    if (!read)
+        GTEST_SKIP() << "cannot run as another user here";
+    EXPECT_EQ(*read, "");
+
+    fs::permissions("spiel", searchAndWrite);
+    const auto written = run([] {
+        try {
+            TFileStream out("spiel/Lettrino.dat", TFileMode::fmCreate);
+            out.WriteBuffer("neu", 3);
+            out.Commit();
+            return std::string();
+        } catch (const std::exception& failure) {
+            return std::string(failure.what());
+        }
+    });
+    ASSERT_TRUE(written);
+    EXPECT_EQ(*written, "");
+    fs::permissions("spiel", fs::perms::owner_all);
+    EXPECT_EQ(ReadFile("spiel/Lettrino.dat"), Bytes({'n', 'e', 'u'}));
+    EXPECT_EQ(::Entries(folder_ / "spiel"), std::vector<std::string>{kName});
+}
+
+// A link stays a link: what it stands for is replaced in its own folder, in one step.
+TEST_F(FileStreamTest, WritingThroughASymbolicLinkReplacesWhatItStandsFor)
+{
+    struct Case {
+        const char* what;
+        std::string link; // what the link under the name says
+        fs::path file;    // the file it comes to, from the scratch folder
+        bool fileWasThere;
+    };
+    const Case cases[] = {
+        {"relative, into another folder", "ziel/Spiel.dat", "ziel/Spiel.dat", true},
+        {"absolute", (folder_ / "ziel/Spiel.dat").string(), "ziel/Spiel.dat", true},
+        {"a link to a link", "ziel/Zwischen.dat", "ziel/Spiel.dat", true},
+        {"leading nowhere yet", "ziel/Spiel.dat", "ziel/Spiel.dat", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directory("ziel");
+        fs::create_symlink("Spiel.dat", "ziel/Zwischen.dat");
+        if (c.fileWasThere)
+            WriteFile(c.file, Pattern(80, 1));
+        fs::create_symlink(c.link, kName);
+        struct stat before {};
+        ::stat(c.file.c_str(), &before);
+        {
+            TFileStream out(kName, TFileMode::fmCreate);
+            out.WriteBuffer("neu", 3);
+            EXPECT_EQ(OpenFailure(c.file, TFileMode::fmCreate), "Datei " + c.file.string() + " kann nicht erstellt werden")
+                << "the file it stands for is held";
+            out.Commit();
+        }
+        EXPECT_TRUE(fs::is_symlink(kName));
+        EXPECT_EQ(fs::read_symlink(kName).string(), c.link);
+        EXPECT_EQ(ReadFile(c.file), Bytes({'n', 'e', 'u'}));
+        struct stat after {};
+        ASSERT_EQ(::stat(c.file.c_str(), &after), 0);
+        EXPECT_NE(after.st_ino, before.st_ino) << "a new file was put in place";
+        EXPECT_EQ(::Entries(folder_ / "ziel"), (std::vector<std::string>{"Spiel.dat", "Zwischen.dat"}));
+        EXPECT_EQ(Entries(), (std::vector<std::string>{kName, "ziel"}));
+        fs::remove_all("ziel");
+        fs::remove(kName);
+    }
+}
+
+// A process id that no process has: a child's, once it has ended.
+pid_t DeadProcessId()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// A save that dies half-way leaves nothing that reads as a game, and what it left is cleared
+// by the next save; nothing else is touched.
+TEST_F(FileStreamTest, ASaveThatDiesLeavesNoGameAndTheNextSaveClearsWhatItLeft)
+{
+    for (const bool earlierFile : {false, true}) {
+        SCOPED_TRACE(earlierFile ? "with an earlier file" : "the first save here");
+        if (earlierFile)
+            WriteFile(kName, Pattern(60, 2));
+        const auto died = InChild([] {
+            TFileStream out(kName, TFileMode::fmCreate);
+            out.WriteBuffer("halb", 4);
+            ::kill(::getpid(), SIGKILL);
+            return std::string("lived");
+        });
+        EXPECT_EQ(died.value_or("?").substr(0, 10), "child died");
+        EXPECT_GT(Entries().size(), earlierFile ? 1u : 0u) << "the dead save left its new file";
+        if (earlierFile) {
+            EXPECT_EQ(ReadFile(kName), Pattern(60, 2));
+        } else {
+            EXPECT_FALSE(fs::exists(kName)) << "no empty game where there was none";
+            EXPECT_EQ(OpenFailure(kName, TFileMode::fmOpenRead), kOpenFailure);
+        }
+        {
+            TFileStream out(kName, TFileMode::fmCreate);
+            out.WriteBuffer("ganz", 4);
+            out.Commit();
+        }
+        EXPECT_EQ(Entries(), std::vector<std::string>{kName});
+        EXPECT_EQ(ReadFile(kName), Bytes({'g', 'a', 'n', 'z'}));
+        fs::remove(kName);
+    }
+}
+
+TEST_F(FileStreamTest, OnlyNewFilesOfProcessesThatNoLongerRunAreRemoved)
+{
+    const std::string dead = std::to_string(DeadProcessId());
+    const std::string live = std::to_string(::getpid());
+    const std::vector<std::string> removed = {
+        ".Lettrino.dat." + dead + ".1",
+        ".Lettrino.dat." + dead + ".4294967295",
+        ".Lettrino.dat.lock", // a dead writer's lock file, held by no one
+    };
+    const std::vector<std::string> kept = {
+        ".Lettrino.dat." + live + ".1",     // a save under way in a process that runs
+        ".Lettrino.dat." + dead + ".2",     // held by someone, whatever its name says
+        ".Lettrino.dat.1.1",                // process 1 runs
+        ".Lettrino.dat." + dead + ".1.alt", // not a name a save makes
+        ".Lettrino.dat.0" + dead + ".1",
+        ".Lettrino.dat." + dead + ".",
+        ".Lettrino.dat.-" + dead + ".1",
+        ".Lettrino.dat.99999999999999999999.1",
+        ".Andere.dat." + dead + ".1",       // another file's
+        "Lettrino.dat." + dead + ".1",
+    };
+    for (const auto& name : removed)
+        WriteFile(name, Pattern(10));
+    for (const auto& name : kept)
+        WriteFile(name, Pattern(10));
+    fs::create_directory(".Lettrino.dat." + dead + ".3"); // a folder is no leftover
+    const int held = ::open((".Lettrino.dat." + dead + ".2").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    {
+        TFileStream out(kName, TFileMode::fmCreate);
+        out.Commit();
+    }
+    ::close(held);
+    std::vector<std::string> expected = kept;
+    expected.push_back(".Lettrino.dat." + dead + ".3");
+    expected.push_back(kName);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Entries(), expected);
 }
 
 } // namespace
