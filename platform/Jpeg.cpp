@@ -2,9 +2,14 @@
 
 #include "platform/Exceptions.h"
 
+#include <QSysInfo>
+
 #include <csetjmp>
 #include <cstdio>
+#include <future>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -64,7 +69,9 @@ bool DecodeInto(const QByteArray& bytes, Decoder& decoder, QImage& image)
                  static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
 
-    info.out_color_space = JCS_RGB;
+    // Straight into the display's pixel format: Format_RGB32 holds 0xffRRGGBB words, and
+    // libjpeg fills the pad byte with 0xff.
+    info.out_color_space = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB;
     info.scale_num = 1;
     info.scale_denom = 1;
     info.dct_method = JDCT_ISLOW;
@@ -80,7 +87,7 @@ bool DecodeInto(const QByteArray& bytes, Decoder& decoder, QImage& image)
     }
     jpeg_start_decompress(&info);
     image = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
-                   QImage::Format_RGB888);
+                   QImage::Format_RGB32);
     if (image.isNull()) {
         std::snprintf(errors.message, JMSG_LENGTH_MAX, "kein Speicher für das Bild");
         std::longjmp(errors.jump, 1);
@@ -94,13 +101,53 @@ bool DecodeInto(const QByteArray& bytes, Decoder& decoder, QImage& image)
     return true;
 }
 
-} // namespace
+struct Decoded {
+    QImage image;
+    std::string failure; // empty when the picture decoded
+};
 
-QImage DecodeJpeg(const QByteArray& bytes)
+Decoded Decode(const QByteArray& bytes)
 {
     Decoder decoder{};
     QImage image;
     if (!DecodeInto(bytes, decoder, image))
-        throw EInvalidGraphic(std::string("JPEG-Fehler: ") + decoder.errors.message);
-    return image.convertToFormat(QImage::Format_RGB32);
+        return {QImage(), std::string("JPEG-Fehler: ") + decoder.errors.message};
+    return {image, {}};
+}
+
+// Pictures being decoded ahead, by the address and length of their bytes.
+struct Prefetched {
+    const char* data;
+    qsizetype size;
+    std::future<Decoded> result;
+};
+
+std::mutex prefetchedLock;
+std::vector<Prefetched> prefetched;
+
+} // namespace
+
+void PrefetchJpeg(const QByteArray& bytes)
+{
+    auto result = std::async(std::launch::async, [bytes] { return Decode(bytes); });
+    const std::lock_guard<std::mutex> hold(prefetchedLock);
+    prefetched.push_back({bytes.constData(), bytes.size(), std::move(result)});
+}
+
+QImage DecodeJpeg(const QByteArray& bytes)
+{
+    std::future<Decoded> ahead;
+    {
+        const std::lock_guard<std::mutex> hold(prefetchedLock);
+        for (auto it = prefetched.begin(); it != prefetched.end(); ++it)
+            if (it->data == bytes.constData() && it->size == bytes.size()) {
+                ahead = std::move(it->result);
+                prefetched.erase(it);
+                break;
+            }
+    }
+    Decoded decoded = ahead.valid() ? ahead.get() : Decode(bytes);
+    if (!decoded.failure.empty())
+        throw EInvalidGraphic(decoded.failure);
+    return decoded.image;
 }

@@ -92,3 +92,42 @@ TEST(JpegDecoder, DecodesAgainAfterAFailure)
     const QImage board = DecodeJpeg(assets::BoardPicture());
     EXPECT_EQ(board.size(), QSize(595, 319));
 }
+
+TEST(JpegDecoder, WritesOpaqueWordsOfTheDisplaysFormat)
+{
+    // Format_RGB32 promises 0xff in every word's top byte; painting may rely on it.
+    const QImage board = DecodeJpeg(assets::BoardPicture());
+    ASSERT_EQ(board.format(), QImage::Format_RGB32);
+    for (int y = 0; y < board.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(board.constScanLine(y));
+        for (int x = 0; x < board.width(); ++x)
+            ASSERT_EQ(qAlpha(row[x]), 255) << "at " << x << ", " << y;
+    }
+}
+
+// Decoding ahead, as start-up does while Qt connects to the display, gives what decoding on
+// the spot gives: the same pixels, or the same failure, raised where the picture is asked for.
+TEST(JpegDecoder, APictureDecodedAheadIsTheOneDecodedOnTheSpot)
+{
+    const QByteArray damaged = assets::BoardPicture().left(assets::BoardPicture().size() / 2);
+    const QImage direct = DecodeJpeg(assets::BackgroundPicture());
+    std::string directFailure;
+    try {
+        DecodeJpeg(damaged);
+    } catch (const EInvalidGraphic& e) {
+        directFailure = e.what();
+    }
+    ASSERT_FALSE(directFailure.empty());
+
+    PrefetchJpeg(assets::BackgroundPicture());
+    PrefetchJpeg(damaged);
+    EXPECT_TRUE(DecodeJpeg(assets::BackgroundPicture()) == direct);
+    try {
+        DecodeJpeg(damaged);
+        ADD_FAILURE() << "the damaged picture decoded ahead without a failure";
+    } catch (const EInvalidGraphic& e) {
+        EXPECT_EQ(e.what(), directFailure);
+    }
+    // Each result is taken once; asking again decodes again.
+    EXPECT_TRUE(DecodeJpeg(assets::BackgroundPicture()) == direct);
+}
