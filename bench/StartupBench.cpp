@@ -74,6 +74,7 @@ private:
 struct Run {
     double seconds;
     long peakKilobytes;
+    double cpuSeconds; // user and system time until it was ended, threads and children included
 };
 
 // Starts a program and waits until a top-level window of it is mapped.
@@ -127,7 +128,8 @@ Run StartOnce(const char* program, const std::string& display)
     wait4(pid, &status, 0, &usage);
     if (seconds < 0)
         throw std::runtime_error(std::string(program) + " ended without a window");
-    return {seconds, usage.ru_maxrss};
+    const auto cpu = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return {seconds, usage.ru_maxrss, cpu(usage.ru_utime) + cpu(usage.ru_stime)};
 }
 
 template <class T>
@@ -154,6 +156,7 @@ void BM_StartupAgainstBareQtWindow(benchmark::State& state)
     StartOnce(BARE_QT_WINDOW, server.Name());
     std::vector<double> game, bare;
     std::vector<long> gameMemory, bareMemory;
+    std::vector<double> gameCpu, bareCpu;
     for (auto _ : state) {
         const Run g = StartOnce(program, server.Name());
         const Run b = StartOnce(BARE_QT_WINDOW, server.Name());
@@ -161,6 +164,8 @@ void BM_StartupAgainstBareQtWindow(benchmark::State& state)
         bare.push_back(b.seconds);
         gameMemory.push_back(g.peakKilobytes);
         bareMemory.push_back(b.peakKilobytes);
+        gameCpu.push_back(g.cpuSeconds);
+        bareCpu.push_back(b.cpuSeconds);
         state.SetIterationTime(g.seconds);
     }
     const double gameMedian = Median(game), bareMedian = Median(bare);
@@ -169,6 +174,7 @@ void BM_StartupAgainstBareQtWindow(benchmark::State& state)
     state.counters["ratio"] = gameMedian / bareMedian;
     state.counters["game_peak_MB"] = Median(gameMemory) / 1024.0;
     state.counters["bare_peak_MB"] = Median(bareMemory) / 1024.0;
+    state.counters["cpu_ratio"] = Median(gameCpu) / Median(bareCpu);
     state.counters["peak_ratio"] = static_cast<double>(Median(gameMemory)) / Median(bareMemory);
 }
 BENCHMARK(BM_StartupAgainstBareQtWindow)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
