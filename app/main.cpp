@@ -4,6 +4,7 @@
 #include "assets/Assets.h"
 #include "platform/Application.h"
 #include "platform/Jpeg.h"
+#include "platform/Startup.h"
 
 #include <QGuiApplication>
 

@@ -1,7 +1,8 @@
 #pragma once
 // The application object: it owns the forms, runs the message loop, and is the one failure
 // boundary between the platform and program code. Every handler the platform calls goes
-// through CallHandler, which hands whatever it throws to HandleException.
+// through CallHandler, which hands whatever it throws to HandleException. Start-up, with its
+// own boundary, is in Startup.h.
 
 #include "platform/Component.h"
 
@@ -56,6 +57,8 @@ public:
     // character after the first in lower case.
     std::string Title() const;
     static std::string TitleFromFileName(const std::string& path);
+    // The program file's name without its directory; empty before the Qt application exists.
+    static std::string ProgramFileName();
 
     // Called by a form that is being destroyed.
     void FormDestroyed(TForm* form);
@@ -71,17 +74,13 @@ private:
 
 extern TApplication* const Application;
 
-// The failure boundary: runs a handler and hands any failure to the failure display.
-void CallHandler(const std::function<void()>& handler);
+// The failure boundary: runs a handler and hands any failure to the failure display. It never
+// throws: a failure of the failure display itself is written to stderr as one line, and the
+// program goes on.
+void CallHandler(const std::function<void()>& handler) noexcept;
 
-// The text that the failure display shows: a "." is appended unless the message is empty or
-// ends in a character that sorts at or before ".".
+// The "." that completes a failure's message: one unless the message is empty or ends in a
+// character that sorts at or before "." by its code.
+std::string FullStopFor(const std::string& message);
+// The text that the failure display shows: the message with its full stop.
 std::string FailureDisplayText(const std::string& message);
-
-// Start-up: makes the Qt application, builds the forms, runs the loop. A failure while the
-// forms are built is shown as "Anwendungsfehler" and ends with exit code 1; without a display
-// the program says so on stderr and ends with 1.
-int RunApplication(int argc, char** argv, const std::function<void()>& buildForms);
-
-// The text of the start-up failure box.
-std::string StartupFailureText(const std::exception& failure, const std::string& moduleName, const void* address);

@@ -2,8 +2,11 @@
 // The class library's failures. Each carries its class name, so that a failure shown at
 // start-up can name it, and a German text from the library's message table.
 
+#include <functional>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 class Exception : public std::runtime_error {
 public:
@@ -56,5 +59,24 @@ inline constexpr const char* UnknownFailure = "Unbekannter Fehler";
 inline constexpr const char* CannotFocus = "Ein unsichtbares oder deaktiviertes Fenster kann keinen Fokus erhalten";
 } // namespace msg
 
-// Fills the %s placeholders of a message-table text in order; "%%" stands for "%".
-std::string Format(const char* pattern, std::initializer_list<std::string> args);
+// One value for a placeholder of a message-table text: text for %s, a code address for %p.
+class FormatArg {
+public:
+    FormatArg(std::string text) : text_(std::move(text)) {}
+    FormatArg(const char* text) : text_(text) {}
+    // Written as hexadecimal digits in upper case, two for each byte of an address.
+    FormatArg(const void* address);
+    const std::string& Text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+// Fills the %s and %p placeholders of a message-table text in order; "%%" stands for "%".
+std::string Format(const char* pattern, std::initializer_list<FormatArg> args);
+
+// Hands the failure that is being caught to use, as the library's exception: one of the
+// library's own as it is, running out of memory as EOutOfMemory "Zu wenig Arbeitsspeicher",
+// any other std::exception as an Exception with its text, anything else as "Unbekannter
+// Fehler". Only for use inside a catch block.
+void PassCaughtFailure(const std::function<void(const Exception&)>& use);

@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 #include "platform/Exceptions.h"
+#include "platform/Startup.h"
 #include "support/Gui.h"
 
 #include <QAbstractButton>
@@ -9,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,6 +83,50 @@ TEST(FailureBoundary, CatchesEveryFailureOfAHandlerAndNamesRunningOutOfMemory)
     CallHandler([] {});
     EXPECT_EQ(failures.messages,
         (std::vector<std::string>{"Stream-Read-Fehler", "Zu wenig Arbeitsspeicher", "Unbekannter Fehler"}));
+}
+
+TEST(FailureBoundary, HandsOnEveryFailureAsTheLibrarysOwn)
+{
+    std::vector<std::string> classes;
+    Application->OnException = [&](const std::exception& e) {
+        auto* own = dynamic_cast<const Exception*>(&e);
+        classes.push_back(own ? own->ClassName() + ": " + own->Message() : "foreign");
+    };
+    CallHandler([] { throw EWriteError("Stream-Write-Fehler"); });
+    CallHandler([] { throw std::runtime_error("roh"); });
+    CallHandler([] { throw std::bad_alloc(); });
+    Application->OnException = nullptr;
+    EXPECT_EQ(classes, (std::vector<std::string>{"EWriteError: Stream-Write-Fehler", "Exception: roh",
+        "EOutOfMemory: Zu wenig Arbeitsspeicher"}));
+}
+
+TEST(FailureBoundary, AFailureOfTheFailureDisplayIsOneLineOnStderrAndTheProgramGoesOn)
+{
+    int shown = 0;
+    Application->OnException = [&](const std::exception&) {
+        if (++shown == 1)
+            throw EInvalidOperation("Anzeige\nkaputt");
+        throw 7;
+    };
+    testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(CallHandler([] { throw EReadError("Stream-Read-Fehler"); }));
+    EXPECT_NO_THROW(CallHandler([] { throw std::bad_alloc(); }));
+    const std::string err = testing::internal::GetCapturedStderr();
+    Application->OnException = nullptr;
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+    EXPECT_NE(err.find("EInvalidOperation: Anzeige kaputt\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("Exception: Unbekannter Fehler\n"), std::string::npos) << err;
+}
+
+TEST(StartupFailure, NamesTheClassTheModuleAndTheAddressAndEndsTheMessageWithTheOneFullStopRule)
+{
+    const void* address = reinterpret_cast<const void*>(static_cast<std::uintptr_t>(0xBEEF));
+    const std::string at = std::string(2 * sizeof(void*) - 4, '0') + "BEEF";
+    EXPECT_EQ(StartupFailureText(EInvalidGraphic("JPEG-Fehler: kaputtes Bild"), "Lettrino", address),
+        "Exception EInvalidGraphic in Modul Lettrino bei " + at + ".\nJPEG-Fehler: kaputtes Bild.");
+    EXPECT_EQ(StartupFailureText(Exception("Halt!"), "Lettrino", address),
+        "Exception Exception in Modul Lettrino bei " + at + ".\nHalt!");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/Application.h"
 #include "platform/Exceptions.h"
 #include "platform/Form.h"
+#include "platform/Startup.h"
 
 #include <QAbstractButton>
 #include <QApplication>
