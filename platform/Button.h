@@ -19,9 +19,12 @@ public:
     TModalResult ModalResult() const { return modalResult_; }
     void SetModalResult(TModalResult value) { modalResult_ = value; }
 
-    // The pressed look, as the router sets it while the button holds the mouse or Space.
+    // The pressed look, as the routers set it while the button holds the mouse or Space.
     bool Pressed() const { return pressed_; }
-    void SetPressed(bool value);
+    void SetPressed(bool value) override;
+
+    bool CapturesOnLeftPress() const override { return true; }
+    bool ClicksOnKeys() const override { return true; }
 
 protected:
     QWidget* CreatePeerWidget(QWidget* parentWidget) override;

@@ -35,6 +35,15 @@ TComponent::~TComponent()
     DestroyComponents();
     if (owner_)
         owner_->RemoveComponent(this);
+    if (lifetime_)
+        *lifetime_ = nullptr;
+}
+
+const std::shared_ptr<TComponent*>& TComponent::LifetimeCell()
+{
+    if (!lifetime_)
+        lifetime_ = std::make_shared<TComponent*>(this);
+    return lifetime_;
 }
 
 void TComponent::DestroyComponents()

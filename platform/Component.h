@@ -5,9 +5,13 @@
 
 #include "platform/Types.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+template <class T>
+class TComponentRef;
 
 class TComponent : public TObject {
 public:
@@ -44,7 +48,13 @@ protected:
 private:
     void InsertComponent(TComponent* component);
     void RemoveComponent(TComponent* component);
+    // Shared by every TComponentRef to this component and cleared when it is destroyed; made
+    // only once someone asks.
+    const std::shared_ptr<TComponent*>& LifetimeCell();
+    template <class T>
+    friend class TComponentRef;
 
+    std::shared_ptr<TComponent*> lifetime_;
     TComponent* owner_ = nullptr;
     std::vector<TComponent*> components_;
     std::string name_;

@@ -5,7 +5,7 @@
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner)
 {
-    font_.OnChange = [this] { FontChanged(); };
+    font_.Value().OnChange = [this] { FontChanged(); };
 }
 
 TControl::~TControl()
@@ -31,9 +31,7 @@ void TControl::SetParent(TWinControl* value)
     parent_ = value;
     if (value) {
         value->InsertControl(this);
-        ParentFontChanged();
-        ParentShowHintChanged();
-        ParentBiDiModeChanged();
+        FollowParent();
     }
 }
 
@@ -58,25 +56,17 @@ void TControl::SetCaption(const std::string& value)
 
 void TControl::SetParentFont(bool value)
 {
-    parentFont_ = value;
-    ParentFontChanged();
+    font_.SetFromParent(value);
+    FollowParent();
 }
 
 void TControl::FontChanged()
 {
-    if (!followingParent_)
-        parentFont_ = false;
+    // Any change but the parent's own turns ParentFont off.
+    if (!font_.Following())
+        font_.SetFromParent(false);
     Changed(Change::Font);
-    PassToChildren(&TControl::ParentFontChanged);
-}
-
-void TControl::ParentFontChanged()
-{
-    if (!parentFont_ || !parent_)
-        return;
-    followingParent_ = true;
-    font_.Assign(parent_->Font());
-    followingParent_ = false;
+    PassSettingsToChildren();
 }
 
 void TControl::SetCursor(TCursor value)
@@ -89,55 +79,38 @@ void TControl::SetCursor(TCursor value)
 
 void TControl::SetShowHint(bool value)
 {
-    parentShowHint_ = false;
-    if (value == showHint_)
-        return;
-    showHint_ = value;
-    PassToChildren(&TControl::ParentShowHintChanged);
+    if (showHint_.Set(value))
+        PassSettingsToChildren();
 }
 
 void TControl::SetParentShowHint(bool value)
 {
-    parentShowHint_ = value;
-    ParentShowHintChanged();
-}
-
-void TControl::ParentShowHintChanged()
-{
-    if (parentShowHint_ && parent_ && showHint_ != parent_->ShowHint()) {
-        showHint_ = parent_->ShowHint();
-        PassToChildren(&TControl::ParentShowHintChanged);
-    }
+    showHint_.SetFromParent(value);
+    FollowParent();
 }
 
 void TControl::SetBiDiMode(TBiDiMode value)
 {
-    parentBiDiMode_ = false;
-    if (value == biDiMode_)
-        return;
-    biDiMode_ = value;
-    PassToChildren(&TControl::ParentBiDiModeChanged);
+    if (biDiMode_.Set(value))
+        PassSettingsToChildren();
 }
 
 void TControl::SetParentBiDiMode(bool value)
 {
-    parentBiDiMode_ = value;
-    ParentBiDiModeChanged();
+    biDiMode_.SetFromParent(value);
+    FollowParent();
 }
 
-void TControl::ParentBiDiModeChanged()
+void TControl::FollowParent()
 {
-    if (parentBiDiMode_ && parent_ && biDiMode_ != parent_->BiDiMode()) {
-        biDiMode_ = parent_->BiDiMode();
-        PassToChildren(&TControl::ParentBiDiModeChanged);
-    }
-}
-
-void TControl::PassToChildren(void (TControl::*parentChanged)())
-{
-    if (auto* self = dynamic_cast<TWinControl*>(this))
-        for (int i = 0; i < self->ControlCount(); ++i)
-            (self->Controls(i)->*parentChanged)();
+    if (!parent_)
+        return;
+    // A font that changes tells the children itself, through FontChanged.
+    font_.Follow(parent_->Font());
+    const bool hintChanged = showHint_.Follow(parent_->ShowHint());
+    const bool biDiModeChanged = biDiMode_.Follow(parent_->BiDiMode());
+    if (hintChanged || biDiModeChanged)
+        PassSettingsToChildren();
 }
 
 void TControl::SetEnabled(bool value)
@@ -159,6 +132,14 @@ void TControl::SetVisible(bool value)
 bool TControl::Showing() const
 {
     return visible_ && parent_ && parent_->Showing();
+}
+
+bool TControl::IsWithin(const TControl* ancestor) const
+{
+    for (const TControl* c = this; c; c = c->Parent())
+        if (c == ancestor)
+            return true;
+    return false;
 }
 
 void TControl::Changed(Change) {}

@@ -4,9 +4,13 @@
 
 #include "platform/Component.h"
 #include "platform/Font.h"
+#include "platform/Inherited.h"
+
+#include <QPointF>
 
 #include <string>
 
+class QPainter;
 class TWinControl;
 
 class TSizeConstraints {
@@ -44,9 +48,9 @@ public:
 
     // The control's font. While ParentFont is on it follows the parent's font; changing any of
     // it turns ParentFont off.
-    TFont& Font() { return font_; }
-    const TFont& Font() const { return font_; }
-    bool ParentFont() const { return parentFont_; }
+    TFont& Font() { return font_.Value(); }
+    const TFont& Font() const { return font_.Value(); }
+    bool ParentFont() const { return font_.FromParent(); }
     void SetParentFont(bool value);
 
     TCursor Cursor() const { return cursor_; }
@@ -54,18 +58,18 @@ public:
 
     const std::string& Hint() const { return hint_; }
     void SetHint(const std::string& value) { hint_ = value; }
-    bool ShowHint() const { return showHint_; }
+    bool ShowHint() const { return showHint_.Value(); }
     void SetShowHint(bool value);
-    bool ParentShowHint() const { return parentShowHint_; }
+    bool ParentShowHint() const { return showHint_.FromParent(); }
     void SetParentShowHint(bool value);
 
     int HelpContext() const { return helpContext_; }
     void SetHelpContext(int value) { helpContext_ = value; }
     TAnchors Anchors() const { return anchors_; }
     void SetAnchors(TAnchors value) { anchors_ = value; }
-    TBiDiMode BiDiMode() const { return biDiMode_; }
+    TBiDiMode BiDiMode() const { return biDiMode_.Value(); }
     void SetBiDiMode(TBiDiMode value);
-    bool ParentBiDiMode() const { return parentBiDiMode_; }
+    bool ParentBiDiMode() const { return biDiMode_.FromParent(); }
     void SetParentBiDiMode(bool value);
     TSizeConstraints& Constraints() { return constraints_; }
     const TSizeConstraints& Constraints() const { return constraints_; }
@@ -84,6 +88,16 @@ public:
     void SetVisible(bool value);
     // Visible itself and every parent up to a shown form.
     virtual bool Showing() const;
+    // This control is the ancestor or lies somewhere below it.
+    bool IsWithin(const TControl* ancestor) const;
+
+    // The topmost windowed control at a point of the parent's client area: this control or one
+    // of its children. A control without a window of its own never takes mouse input itself.
+    virtual TWinControl* WindowedControlAt(QPointF) { return nullptr; }
+    // Draws the control on its parent's surface; a windowed control draws in its own peer.
+    virtual void Paint(QPainter&) const {}
+    // The parent's client area changed size.
+    virtual void ParentResized() {}
 
     // Events. The platform calls each through its failure boundary.
     TNotifyEvent OnClick;
@@ -104,13 +118,12 @@ protected:
     enum class Change { Bounds, Caption, Font, Cursor, Visible, Enabled };
     // Told after a property changed, so that a peer or the parent's surface can follow.
     virtual void Changed(Change what);
-    // The parent's font, hint or reading-direction setting changed; follow it where the
-    // Parent* flag says so.
-    void ParentFontChanged();
-    void ParentShowHintChanged();
-    void ParentBiDiModeChanged();
-    // Tells each child that one of this control's inherited settings changed.
-    void PassToChildren(void (TControl::*parentChanged)());
+    // Takes from the parent every setting whose Parent* flag is on, and tells the children
+    // of what that changed.
+    void FollowParent();
+    // One of the settings that children inherit changed: each child follows it. A control
+    // without children has no one to tell.
+    virtual void PassSettingsToChildren() {}
     friend class TWinControl;
 
 private:
@@ -122,17 +135,13 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::string caption_;
-    TFont font_;
-    bool parentFont_ = true;
-    bool followingParent_ = false;
+    TInherited<TFont> font_;
     TCursor cursor_ = crDefault;
     std::string hint_;
-    bool showHint_ = false;
-    bool parentShowHint_ = true;
+    TInherited<bool> showHint_{false};
     int helpContext_ = 0;
     TAnchors anchors_ = akLeft | akTop;
-    TBiDiMode biDiMode_ = TBiDiMode::bdLeftToRight;
-    bool parentBiDiMode_ = true;
+    TInherited<TBiDiMode> biDiMode_{TBiDiMode::bdLeftToRight};
     TSizeConstraints constraints_;
     TCursor dragCursor_ = crDrag;
     TDragKind dragKind_ = TDragKind::dkDrag;

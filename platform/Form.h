@@ -1,20 +1,17 @@
 #pragma once
-// A form: a top-level window built from its design. Its peer is made with the form but shown
-// only by Show. It paints its own surface (colour, then its pictures in order), holds the
-// keyboard focus of its controls, and routes every mouse event to one control by the rules
-// of the Windows push button: a left press on a button captures the mouse for it until the
-// left button is released; otherwise an event goes to the topmost windowed control under the
-// pointer, to the form itself over its surface, and to nobody outside the client area.
+// A form: a top-level window built from its design. Its peer (TFormWidget) is made with the
+// form but shown only by Show. It paints its own surface (colour, then its pictures in order)
+// and owns the three parts that handle input: the keyboard focus of its controls, the mouse
+// router and the key router.
 
+#include "platform/FormFocus.h"
+#include "platform/KeyRouter.h"
+#include "platform/MouseRouter.h"
 #include "platform/WinControl.h"
 
 #include <QIcon>
-#include <QPointF>
 
-class QKeyEvent;
-class QMouseEvent;
 class QPainter;
-class TButton;
 
 class TForm : public TWinControl {
 public:
@@ -43,10 +40,9 @@ public:
     int TextHeight() const { return textHeight_; }
     void SetTextHeight(int value) { textHeight_ = value; }
 
-    // Fits a design made at PixelsPerInch and TextHeight to this screen: the font follows
-    // the screen's resolution, then the layout follows the measured height of a "0".
+    // Fits a design made at PixelsPerInch and TextHeight to this screen (see ScreenScaling.h).
     void ScaleForScreen();
-    // The height of a "0" in the given font on this screen: the font's line height.
+    // The height of a "0" in the given font on this screen.
     static int MeasureTextHeight(const TFont& font);
 
     void Show();
@@ -54,21 +50,21 @@ public:
     // Closes the form; closing the application's main form ends the application.
     void Close();
 
-    TWinControl* ActiveControl() const { return activeControl_; }
-    void SetActiveControl(TWinControl* control);
+    TWinControl* ActiveControl() const { return focus_.Active(); }
+    void SetActiveControl(TWinControl* control) { focus_.SetActive(control); }
     // Moves the focus to the next (or previous) control in tab order, wrapping around.
-    void SelectNext(bool forward);
+    void SelectNext(bool forward) { focus_.SelectNext(forward); }
 
     // The control that holds the mouse capture, if any.
-    TWinControl* CaptureControl() const { return capture_; }
+    TWinControl* CaptureControl() const { return mouse_.Capture(); }
     // Ends the capture and the pressed look, as the failure display does first.
     void CancelMode();
 
-    // The form's own input, as its peer widget receives it.
-    void RouteMouse(QMouseEvent* event);
-    void RouteKeyPress(QKeyEvent* event);
-    void RouteKeyRelease(QKeyEvent* event);
-    void Paint(QPainter& painter) const;
+    // Where the peer hands the form's input.
+    TMouseRouter& Mouse() { return mouse_; }
+    TKeyRouter& Keys() { return keys_; }
+    // Draws the form's surface: its colour, then the pictures on it in order.
+    void PaintSurface(QPainter& painter) const;
 
 protected:
     QWidget* CreatePeerWidget(QWidget* parentWidget) override;
@@ -76,12 +72,6 @@ protected:
     void DescendantLeaving(TWinControl* control) override;
 
 private:
-    // The windowed control that an event at this client position goes to, without capture.
-    TControl* ControlAt(QPointF position) const;
-    // The position of a control's top-left corner in this form's client area.
-    QPointF OriginOf(const TControl* control) const;
-    void UpdateCursor(const TControl* target);
-    void PressButton(TButton* button);
     void ApplyClientSize();
 
     int clientWidth_ = 0;
@@ -93,9 +83,7 @@ private:
     int pixelsPerInch_ = 96;
     int textHeight_ = 13;
     bool shown_ = false;
-    TWinControl* activeControl_ = nullptr;
-    TWinControl* capture_ = nullptr;
-    // The control an event is being delivered to, cleared if it goes away meanwhile.
-    TControl* delivering_ = nullptr;
-    TButton* spacePressed_ = nullptr;
+    TFormFocus focus_{*this};
+    TMouseRouter mouse_{*this};
+    TKeyRouter keys_{*this};
 };

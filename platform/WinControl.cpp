@@ -170,6 +170,24 @@ void TWinControl::UpdatePeer(Change what)
     }
 }
 
+void TWinControl::PassSettingsToChildren()
+{
+    for (TControl* c : controls_)
+        c->FollowParent();
+}
+
+TWinControl* TWinControl::WindowedControlAt(QPointF pointInParent)
+{
+    const QRectF rect(Left(), Top(), Width(), Height());
+    if (!HandleAllocated() || !Showing() || !rect.contains(pointInParent))
+        return nullptr;
+    const QPointF local = pointInParent - rect.topLeft();
+    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
+        if (TWinControl* found = (*it)->WindowedControlAt(local))
+            return found;
+    return this;
+}
+
 void TWinControl::DescendantLeaving(TWinControl* control)
 {
     if (Parent())

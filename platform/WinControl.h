@@ -42,6 +42,18 @@ public:
     QWidget* Peer() const { return peer_; }
     bool HandleAllocated() const { return peer_ != nullptr; }
 
+    // What the form's routers ask of a windowed control, so that they never ask its class.
+    // A left press gives it the mouse capture until the left button is released, and the
+    // release over it clicks it (a push button).
+    virtual bool CapturesOnLeftPress() const { return false; }
+    // Enter clicks it; Space presses it and, released, clicks it (a push button).
+    virtual bool ClicksOnKeys() const { return false; }
+    // The pressed look, while it holds the mouse with the pointer over it, or holds Space.
+    virtual void SetPressed(bool) {}
+
+    // Itself or the topmost windowed child under the point, while it has a peer and shows.
+    TWinControl* WindowedControlAt(QPointF pointInParent) override;
+
 protected:
     // Makes the Qt widget that stands for this control, as a child of the parent's widget
     // (or a top-level widget when there is none).
@@ -49,6 +61,7 @@ protected:
     // Pushes the control's data into its peer.
     virtual void UpdatePeer(Change what);
     void Changed(Change what) override;
+    void PassSettingsToChildren() override;
     // Makes the peer of this control and then those of its children, in stacking order.
     void CreatePeer();
     void DestroyPeer();
@@ -57,6 +70,7 @@ protected:
     // The form's keyboard focus came to this control or left it.
     virtual void FocusChanged() {}
     friend class TForm;
+    friend class TFormFocus;
 
 private:
     void InsertControl(TControl* control);

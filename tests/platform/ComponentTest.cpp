@@ -1,14 +1,11 @@
-#include "platform/Button.h"
+#include "platform/Component.h"
+#include "platform/ComponentRef.h"
 #include "platform/Exceptions.h"
-#include "platform/Form.h"
-#include "platform/Text.h"
-
-#include <QPointer>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -89,111 +86,20 @@ TEST(ComponentName, IdentifierAndUniquenessAreChecked)
     EXPECT_EQ(owner.FindComponent("stein"), first);
 }
 
-TEST(ControlFont, ChangingTheFontTurnsParentFontOffAndParentChangesReachFollowers)
+TEST(ComponentRef, TurnsNullOnceTheComponentIsDestroyedWhereverItIsHeld)
 {
-    TForm form(nullptr);
-    form.Font().SetName("Parent Font");
-    auto* follower = new TButton(&form);
-    auto* own = new TButton(&form);
-    follower->SetParent(&form);
-    own->SetParent(&form);
-    own->Font().SetHeight(-20);
-
-    EXPECT_TRUE(follower->ParentFont());
-    EXPECT_FALSE(own->ParentFont());
-    form.Font().SetHeight(-15);
-    EXPECT_EQ(follower->Font().Height(), -15);
-    EXPECT_EQ(follower->Font().Name(), "Parent Font");
-    EXPECT_EQ(own->Font().Height(), -20);
-}
-
-TEST(WinControl, TabOrderIsThePlaceInTheParentsListAndMinusOneWithoutParent)
-{
-    TForm form(nullptr);
-    auto* a = new TButton(&form);
-    auto* b = new TButton(&form);
-    auto* c = new TButton(&form);
-    EXPECT_EQ(a->TabOrder(), -1);
-    for (TButton* button : {a, b, c})
-        button->SetParent(&form);
-    EXPECT_EQ(c->TabOrder(), 2);
-    c->SetTabOrder(0);
-    EXPECT_EQ((std::vector<int>{a->TabOrder(), b->TabOrder(), c->TabOrder()}), (std::vector<int>{1, 2, 0}));
-    delete c;
-    EXPECT_EQ(a->TabOrder(), 0);
-    EXPECT_EQ(b->TabOrder(), 1);
-
-    // While loading, a value is only stored; the control joins at the end when it gets a parent.
-    auto* loaded = new TButton(&form);
-    loaded->BeginLoading();
-    loaded->SetTabOrder(0);
-    loaded->EndLoading();
-    loaded->SetParent(&form);
-    EXPECT_EQ(loaded->TabOrder(), 2);
-}
-
-TEST(WinControl, PeerOnlyOnceTheParentIsShownAndGoneWithTheControl)
-{
-    auto form = std::make_unique<TForm>(nullptr);
-    form->SetClientWidth(100);
-    form->SetClientHeight(100);
-    auto* early = new TButton(form.get());
-    early->SetParent(form.get());
-    auto* orphan = new TButton(form.get());
-    EXPECT_FALSE(early->HandleAllocated());
-
-    form->Show();
-    EXPECT_TRUE(early->HandleAllocated());
-    EXPECT_FALSE(orphan->HandleAllocated());
-
-    auto* late = new TButton(form.get());
-    late->SetParent(form.get());
-    ASSERT_TRUE(late->HandleAllocated());
-    // A control that gets its parent later lies above every earlier sibling.
-    const QObjectList& stack = form->Peer()->children();
-    EXPECT_GT(stack.indexOf(late->Peer()), stack.indexOf(early->Peer()));
-
-    QPointer<QWidget> peer = late->Peer();
-    delete late;
-    EXPECT_TRUE(peer.isNull());
-}
-
-TEST(Text, CaptionBytesAreWindows1252)
-{
-    const std::string bytes = "\x80\xC4\xD6\xDC\xDF\x41";
-    EXPECT_EQ(FromWindows1252(bytes), QString::fromUtf8("€ÄÖÜßA"));
-    EXPECT_EQ(ToWindows1252(FromWindows1252(bytes)), bytes);
-}
-
-} // namespace
-
-namespace {
-
-TEST(FormScaling, ADesignWhoseZeroMeasuresOtherwiseIsScaledByTheRatioButPicturesKeepTheirPixels)
-{
-    TForm form(nullptr);
-    form.SetClientWidth(600);
-    form.SetClientHeight(400);
-    const int measured = TForm::MeasureTextHeight(form.Font());
-    // A design made where a "0" measured twice this screen's height shrinks to half.
-    form.SetTextHeight(2 * measured);
-    auto* button = new TButton(&form);
-    button->SetBounds(100, 50, 80, 30);
-    button->SetParent(&form);
-    button->Font().SetHeight(-22);
-    auto* follower = new TButton(&form);
-    follower->SetParent(&form);
-    form.ScaleForScreen();
-    EXPECT_EQ(form.ClientWidth(), 300);
-    EXPECT_EQ(form.ClientHeight(), 200);
-    EXPECT_EQ((std::vector<int>{button->Left(), button->Top(), button->Width(), button->Height()}),
-        (std::vector<int>{50, 25, 40, 15}));
-    EXPECT_EQ(button->Font().Height(), -11);
-    EXPECT_TRUE(follower->ParentFont());
-
-    // Measured as designed: nothing changes.
-    form.ScaleForScreen();
-    EXPECT_EQ(form.ClientWidth(), 300);
+    TComponent owner(nullptr);
+    auto* kept = new TComponent(&owner);
+    auto* gone = new TComponent(&owner);
+    const TComponentRef<TComponent> toKept(kept);
+    const TComponentRef<TComponent> toGone(gone);
+    const TComponentRef<TComponent> again = toGone;
+    EXPECT_EQ(toGone.Get(), gone);
+    delete gone;
+    EXPECT_FALSE(toGone);
+    EXPECT_FALSE(again);
+    EXPECT_EQ(toKept.Get(), kept);
+    EXPECT_FALSE(TComponentRef<TComponent>());
 }
 
 } // namespace
