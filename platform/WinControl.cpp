@@ -178,8 +178,9 @@ void TWinControl::PassSettingsToChildren()
 
 TWinControl* TWinControl::WindowedControlAt(QPointF pointInParent)
 {
+    // The cheap test first: most controls are not under the point.
     const QRectF rect(Left(), Top(), Width(), Height());
-    if (!HandleAllocated() || !Showing() || !rect.contains(pointInParent))
+    if (!rect.contains(pointInParent) || !HandleAllocated() || !Showing())
         return nullptr;
     const QPointF local = pointInParent - rect.topLeft();
     for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
