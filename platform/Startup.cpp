@@ -1,34 +1,15 @@
 #include "platform/Startup.h"
 
 #include "platform/Application.h"
+#include "platform/DisplayConnection.h"
 #include "platform/Exceptions.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
-#include <xcb/xcb.h>
-
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
-
-// Qt ends the process when it cannot reach a display; look first, and say so plainly.
-bool DisplayAvailable()
-{
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (platform.startsWith("wayland"))
-        return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    if (!platform.isEmpty() && !platform.startsWith("xcb"))
-        return true;
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        return false;
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool ok = connection && xcb_connection_has_error(connection) == 0;
-    if (connection)
-        xcb_disconnect(connection);
-    return ok;
-}
 
 int ShowStartupFailure(const Exception& failure)
 {
@@ -51,15 +32,10 @@ std::string StartupFailureText(const Exception& failure, const std::string& modu
 
 int RunApplication(int argc, char** argv, const std::function<void()>& buildForms)
 {
-    if (!DisplayAvailable()) {
-        const std::string program = argc > 0 ? std::string(argv[0]) : "Lettrino";
-        std::fprintf(stderr, "%s: keine grafische Anzeige gefunden (DISPLAY fehlt oder ist nicht erreichbar).\n",
-            program.substr(program.find_last_of('/') + 1).c_str());
-        return EXIT_FAILURE;
-    }
     // The forms lay themselves out in screen pixels and scale by their own rule.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    QApplication qtApplication(argc, argv);
+    const std::string program = argc > 0 ? std::string(argv[0]) : "Lettrino";
+    const auto qtApplication = ConnectToDisplay(argc, argv, program.substr(program.find_last_of('/') + 1));
     int exitCode = EXIT_SUCCESS;
     try {
         buildForms();

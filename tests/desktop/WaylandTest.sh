@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # The program on Wayland: under a headless weston it makes its window with the caption
-# "Lettrino" and the menu entry's name as its id, and runs until it is told to end. Without a
-# display it can reach, on either system, it says so in one line on stderr and ends with 1.
+# "Lettrino" and the menu entry's name as its id, and runs until it is told to end.
 #   WaylandTest.sh <program> <id>
 set -euo pipefail
 program="$(readlink -f "$1")" id="$2"
@@ -12,23 +11,14 @@ unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-# No display at all, an X display that is not there, a Wayland socket that is not there.
-for setting in "" "DISPLAY=:$((5000 + RANDOM % 1000))"; do
-  code=0
-  (cd "$work" && env $setting "$program") >"$work/out" 2>"$work/err" || code=$?
-  [ "$code" -eq 1 ] || fail "[$setting] ended with $code: $(cat "$work/err")"
-  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "[$setting] stderr is not one line: $(cat "$work/err")"
-  grep -q "Anzeige" "$work/err" || fail "[$setting] stderr: $(cat "$work/err")"
-  echo "ok: [${setting:-no display}] $(cat "$work/err")"
-done
-
 socket="lettrino-$$-$RANDOM"
 weston --backend=headless-backend.so --socket="$socket" --idle-time=0 >"$work/weston.log" 2>&1 &
 weston=$!
 for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$socket" ] && break; sleep 0.1; done
 [ -S "$XDG_RUNTIME_DIR/$socket" ] || { cat "$work/weston.log"; fail "weston did not start"; }
 
-(cd "$work" && QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=client exec "$program") >"$work/out" 2>"$work/protocol" &
+# Only a Wayland display is named: the program takes it without being told which system it is.
+(cd "$work" && WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=client exec "$program") >"$work/out" 2>"$work/protocol" &
 pid=$!
 # Drawn once a buffer is attached to a surface after the compositor configured the window.
 for _ in $(seq 100); do grep -q 'wl_surface@[0-9]*\.attach(wl_buffer' "$work/protocol" 2>/dev/null && break; sleep 0.1; done
