@@ -124,6 +124,13 @@ protected:
     // One of the settings that children inherit changed: each child follows it. A control
     // without children has no one to tell.
     virtual void PassSettingsToChildren() {}
+    // The parent took this control in or lets it go, made its peer or is about to drop it. A
+    // windowed control takes its place in the parent's tab order and its peer along with them;
+    // a control without a window of its own has neither.
+    virtual void EnterTabOrder(TWinControl&) {}
+    virtual void LeaveTabOrder(TWinControl&) {}
+    virtual void ParentPeerCreated() {}
+    virtual void ParentPeerDestroying() {}
     friend class TWinControl;
 
 private:

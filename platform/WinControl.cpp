@@ -34,10 +34,7 @@ void TWinControl::SetParent(TWinControl* value)
 void TWinControl::InsertControl(TControl* control)
 {
     controls_.push_back(control);
-    if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
-        windowed->tabIndex_ = static_cast<int>(tabList_.size());
-        tabList_.push_back(windowed);
-    }
+    control->EnterTabOrder(*this);
 }
 
 void TWinControl::RemoveControl(TControl* control)
@@ -45,12 +42,21 @@ void TWinControl::RemoveControl(TControl* control)
     // Controls mostly leave from the end (the newest tiles), so search from there.
     if (auto it = std::find(controls_.rbegin(), controls_.rend(), control); it != controls_.rend())
         controls_.erase(std::next(it).base());
-    if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
-        const int index = windowed->tabIndex_;
-        tabList_.erase(tabList_.begin() + index);
-        windowed->tabIndex_ = -1;
-        RenumberTabList(index, static_cast<int>(tabList_.size()));
-    }
+    control->LeaveTabOrder(*this);
+}
+
+void TWinControl::EnterTabOrder(TWinControl& parent)
+{
+    tabIndex_ = static_cast<int>(parent.tabList_.size());
+    parent.tabList_.push_back(this);
+}
+
+void TWinControl::LeaveTabOrder(TWinControl& parent)
+{
+    const int index = tabIndex_;
+    parent.tabList_.erase(parent.tabList_.begin() + index);
+    tabIndex_ = -1;
+    parent.RenumberTabList(index, static_cast<int>(parent.tabList_.size()));
 }
 
 void TWinControl::RenumberTabList(int from, int to)
@@ -122,8 +128,7 @@ void TWinControl::CreatePeer()
             peer_->setVisible(Visible());
     }
     for (TControl* c : controls_)
-        if (auto* windowed = dynamic_cast<TWinControl*>(c))
-            windowed->CreatePeer();
+        c->ParentPeerCreated();
 }
 
 void TWinControl::DestroyPeer()
@@ -131,8 +136,7 @@ void TWinControl::DestroyPeer()
     if (!peer_)
         return;
     for (TControl* c : controls_)
-        if (auto* windowed = dynamic_cast<TWinControl*>(c))
-            windowed->DestroyPeer();
+        c->ParentPeerDestroying();
     delete peer_;
     peer_ = nullptr;
 }

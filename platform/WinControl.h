@@ -62,6 +62,10 @@ protected:
     virtual void UpdatePeer(Change what);
     void Changed(Change what) override;
     void PassSettingsToChildren() override;
+    void EnterTabOrder(TWinControl& parent) override;
+    void LeaveTabOrder(TWinControl& parent) override;
+    void ParentPeerCreated() override { CreatePeer(); }
+    void ParentPeerDestroying() override { DestroyPeer(); }
     // Makes the peer of this control and then those of its children, in stacking order.
     void CreatePeer();
     void DestroyPeer();
