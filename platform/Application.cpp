@@ -126,9 +126,12 @@ void CallHandler(const std::function<void()>& handler) noexcept
     }
 }
 
-std::string FullStopFor(const std::string& message)
+std::string FullStopFor(const std::string& message, TFullStop rule)
 {
-    const bool needed = !message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.');
+    if (message.empty())
+        return "";
+    const auto last = static_cast<unsigned char>(message.back());
+    const bool needed = rule == TFullStop::UnlessPresent ? last != '.' : last > static_cast<unsigned char>('.');
     return needed ? "." : "";
 }
 

@@ -79,8 +79,10 @@ extern TApplication* const Application;
 // program goes on.
 void CallHandler(const std::function<void()>& handler) noexcept;
 
-// The "." that completes a failure's message: one unless the message is empty or ends in a
-// character that sorts at or before "." by its code.
-std::string FullStopFor(const std::string& message);
+// How a failure's message is completed with a ".": the failure display adds one after a
+// character that sorts after "." by its code (a letter or a digit, say), the start-up failure
+// text after any character but "." itself. An empty message gets none either way.
+enum class TFullStop { AfterLetterOrDigit, UnlessPresent };
+std::string FullStopFor(const std::string& message, TFullStop rule = TFullStop::AfterLetterOrDigit);
 // The text that the failure display shows: the message with its full stop.
 std::string FailureDisplayText(const std::string& message);

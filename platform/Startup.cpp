@@ -27,7 +27,7 @@ int ShowStartupFailure(const Exception& failure)
 std::string StartupFailureText(const Exception& failure, const std::string& moduleName, const void* address)
 {
     const std::string message = failure.Message();
-    return Format(msg::StartupFailure, {failure.ClassName(), moduleName, address, message, FullStopFor(message)});
+    return Format(msg::StartupFailure, {failure.ClassName(), moduleName, address, message, FullStopFor(message, TFullStop::UnlessPresent)});
 }
 
 int RunApplication(int argc, char** argv, const std::function<void()>& buildForms)

@@ -119,14 +119,19 @@ TEST(FailureBoundary, AFailureOfTheFailureDisplayIsOneLineOnStderrAndTheProgramG
     EXPECT_NE(err.find("Exception: Unbekannter Fehler\n"), std::string::npos) << err;
 }
 
-TEST(StartupFailure, NamesTheClassTheModuleAndTheAddressAndEndsTheMessageWithTheOneFullStopRule)
+TEST(StartupFailure, NamesTheClassTheModuleAndTheAddressAndEndsTheMessageWithAFullStopUnlessItHasOne)
 {
     const void* address = reinterpret_cast<const void*>(static_cast<std::uintptr_t>(0xBEEF));
     const std::string at = std::string(2 * sizeof(void*) - 4, '0') + "BEEF";
     EXPECT_EQ(StartupFailureText(EInvalidGraphic("JPEG-Fehler: kaputtes Bild"), "Lettrino", address),
         "Exception EInvalidGraphic in Modul Lettrino bei " + at + ".\nJPEG-Fehler: kaputtes Bild.");
+    // Unlike the failure display, start-up completes a message that ends in "!" as well.
     EXPECT_EQ(StartupFailureText(Exception("Halt!"), "Lettrino", address),
-        "Exception Exception in Modul Lettrino bei " + at + ".\nHalt!");
+        "Exception Exception in Modul Lettrino bei " + at + ".\nHalt!.");
+    EXPECT_EQ(StartupFailureText(Exception("Halt."), "Lettrino", address),
+        "Exception Exception in Modul Lettrino bei " + at + ".\nHalt.");
+    EXPECT_EQ(StartupFailureText(Exception(""), "Lettrino", address),
+        "Exception Exception in Modul Lettrino bei " + at + ".\n");
 }
 
 } // namespace
