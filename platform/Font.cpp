@@ -1,10 +1,13 @@
 #include "platform/Font.h"
 
+#include "platform/PeerLimits.h"
+
 #include <QColor>
 #include <QFont>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 void TFont::Changed()
 {
@@ -95,8 +98,9 @@ QFont TFont::ToQFont() const
 {
     QFont font(QString::fromLatin1(name_.c_str()));
     // A negative height is the em size; a positive one the cell, of which the em is about 85%.
-    const int pixels = height_ < 0 ? -height_ : std::max(1, static_cast<int>(std::lround(height_ * 0.85)));
-    font.setPixelSize(std::max(1, pixels));
+    // Done wide: the height is any int a file held, and its negation may not fit one.
+    const std::int64_t pixels = height_ < 0 ? -static_cast<std::int64_t>(height_) : std::llround(height_ * 0.85);
+    font.setPixelSize(PeerFontPixels(pixels));
     font.setBold(style_ & fsBold);
     font.setItalic(style_ & fsItalic);
     font.setUnderline(style_ & fsUnderline);

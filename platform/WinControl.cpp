@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Form.h"
+#include "platform/PeerLimits.h"
 
 #include <QWidget>
 
@@ -151,7 +152,8 @@ void TWinControl::UpdatePeer(Change what)
 {
     switch (what) {
     case Change::Bounds:
-        peer_->setGeometry(Left(), Top(), Width(), Height());
+        peer_->setGeometry(PeerRect(Left(), Top(), Width(), Height(),
+            peer_->parentWidget() ? peer_->parentWidget()->size() : QSize(Width(), Height())));
         break;
     case Change::Font: {
         peer_->setFont(Font().ToQFont());
