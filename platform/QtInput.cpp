@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -32,7 +33,10 @@ TShiftState ShiftStateOf(const QMouseEvent& event)
 
 int MouseCoordinate(double value)
 {
-    return static_cast<std::int16_t>(static_cast<int>(std::floor(value)));
+    // Taken wide first: a control far off the window may put the pointer further from it than
+    // an int reaches. The 16-bit value wraps as before.
+    const double floored = std::clamp(std::floor(value), -0x1p62, 0x1p62);
+    return static_cast<std::int16_t>(static_cast<std::int64_t>(floored));
 }
 
 Qt::CursorShape CursorShapeOf(TCursor cursor)

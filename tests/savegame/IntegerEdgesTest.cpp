@@ -9,6 +9,7 @@
 
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -21,8 +22,9 @@ using namespace saveload;
 Bytes Raw(std::string_view s) { return Bytes(s.begin(), s.end()); }
 Bytes Short(std::string_view s)
 {
-    Bytes b{static_cast<std::uint8_t>(s.size())};
-    b.insert(b.end(), s.begin(), s.end());
+    Bytes b(s.size() + 1);
+    b[0] = static_cast<std::uint8_t>(s.size());
+    std::copy(s.begin(), s.end(), b.begin() + 1);
     return b;
 }
 Bytes operator+(Bytes a, const Bytes& b)
@@ -164,11 +166,12 @@ TEST_F(IntegerEdgesTest, TilesReachingFromTheEdgesOfTheRangeAreShownWhereTheyLie
         const char* what;
         Bytes properties;
         QRect onWindow; // the part of the tile on the window, from its data
+        bool pastTheEnd; // the first step left and up would take it past the int range
     };
     const Case cases[] = {
-        {"from far left", Property("Left", kInt32Min + 100) + Property("Width", kInt32Max), QRect(0, 30, 99, 30)},
-        {"from far above", Property("Top", kInt32Min + 100) + Property("Height", kInt32Max), QRect(30, 0, 30, 99)},
-        {"to far right", Property("Width", kInt32Max), QRect(30, 30, 658 - 30, 30)},
+        {"from far left", Property("Left", kInt32Min + 100) + Property("Width", kInt32Max), QRect(0, 30, 99, 30), true},
+        {"from far above", Property("Top", kInt32Min + 100) + Property("Height", kInt32Max), QRect(30, 0, 30, 99), true},
+        {"to far right", Property("Width", kInt32Max), QRect(30, 30, 658 - 30, 30), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -187,6 +190,8 @@ TEST_F(IntegerEdgesTest, TilesReachingFromTheEdgesOfTheRangeAreShownWhereTheyLie
         // coordinate push it past the end of the range, where it stays.
         const QPoint grab = c.onWindow.center();
         gui::Press(Window(), grab);
+        MoveHeld(grab + QPoint(-30'000, -30'000));
+        EXPECT_EQ(std::min(tile.Left(), tile.Top()) == kInt32Min, c.pastTheEnd) << "it stops at the end of the range";
         for (int i = 0; i < 8; ++i) {
             MoveHeld(grab + QPoint(-30'000, -30'000));
             MoveHeld(grab + QPoint(30'000, 30'000));
