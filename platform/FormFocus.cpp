@@ -1,5 +1,6 @@
 #include "platform/FormFocus.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Form.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@ void TFormFocus::SetActive(TWinControl* control)
         old->FocusChanged();
     if (control)
         control->FocusChanged();
+    AccessibleFocusMoved(form_, control);
 }
 
 void TFormFocus::SelectNext(bool forward)

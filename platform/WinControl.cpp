@@ -1,5 +1,6 @@
 #include "platform/WinControl.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Exceptions.h"
 #include "platform/Form.h"
 #include "platform/PeerLimits.h"
@@ -123,6 +124,7 @@ void TWinControl::CreatePeer()
 {
     if (!peer_) {
         peer_ = CreatePeerWidget(Parent() ? Parent()->Peer() : nullptr);
+        SetAccessiblePeer(peer_, this);
         for (Change what : {Change::Bounds, Change::Caption, Change::Font, Change::Enabled})
             UpdatePeer(what);
         if (Parent())

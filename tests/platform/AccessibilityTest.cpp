@@ -1,0 +1,181 @@
+#include "platform/Accessibility.h"
+#include "platform/Application.h"
+#include "platform/Button.h"
+#include "platform/Exceptions.h"
+#include "platform/Form.h"
+#include "platform/Image.h"
+#include "support/Gui.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QDialog>
+#include <QMessageBox>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// What a screen reader asks of a form's accessible objects, on a form of three buttons and a
+// picture, shown.
+class AccessibilityTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form = new TForm(Application);
+        form->SetCaption("Fenster");
+        form->SetClientWidth(300);
+        form->SetClientHeight(200);
+        picture = new TImage(form);
+        picture->SetBounds(0, 0, 300, 200);
+        picture->SetParent(form);
+        a = AddButton("&Ende", 10, 10);
+        b = AddButton("Neu && alt", 100, 10);
+        c = AddButton("C", 10, 100);
+        form->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Peer()));
+    }
+    void TearDown() override { delete form; }
+
+    TButton* AddButton(const char* caption, int left, int top)
+    {
+        auto* button = new TButton(form);
+        button->SetBounds(left, top, 75, 25);
+        button->SetParent(form);
+        button->SetCaption(caption);
+        return button;
+    }
+    static QAccessibleInterface* Of(TWinControl* control)
+    {
+        return QAccessible::queryAccessibleInterface(control->Peer());
+    }
+    static QAccessibleActionInterface* ActionsOf(TWinControl* control) { return Of(control)->actionInterface(); }
+    std::vector<TWinControl*> Focused() const
+    {
+        std::vector<TWinControl*> focused;
+        for (TWinControl* control : {a, b, c})
+            if (Of(control)->state().focused)
+                focused.push_back(control);
+        return focused;
+    }
+
+    TForm* form = nullptr;
+    TImage* picture = nullptr;
+    TButton* a = nullptr;
+    TButton* b = nullptr;
+    TButton* c = nullptr;
+};
+
+TEST_F(AccessibilityTest, WindowIsAFrameOfItsButtonsAndThePictureSaysNothing)
+{
+    QAccessibleInterface* frame = Of(form);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->role(), QAccessible::Window);
+    EXPECT_EQ(frame->text(QAccessible::Name), "Fenster");
+    ASSERT_EQ(frame->childCount(), 3);
+    const std::vector<std::pair<TButton*, QString>> buttons = {{a, "Ende"}, {b, "Neu & alt"}, {c, "C"}};
+    for (int i = 0; i < 3; ++i) {
+        QAccessibleInterface* button = frame->child(i);
+        EXPECT_EQ(button, Of(buttons[static_cast<std::size_t>(i)].first));
+        EXPECT_EQ(button->role(), QAccessible::PushButton);
+        EXPECT_EQ(button->text(QAccessible::Name), buttons[static_cast<std::size_t>(i)].second);
+        EXPECT_EQ(button->parent(), frame);
+        EXPECT_EQ(frame->indexOfChild(button), i);
+    }
+    const QPoint overB = form->Peer()->mapToGlobal(QPoint(110, 20));
+    EXPECT_EQ(frame->childAt(overB.x(), overB.y()), Of(b));
+    const QPoint overPicture = form->Peer()->mapToGlobal(QPoint(200, 150));
+    EXPECT_EQ(frame->childAt(overPicture.x(), overPicture.y()), nullptr);
+}
+
+TEST_F(AccessibilityTest, ButtonsStayTheFramesChildrenWhereverTheirWidgetsHang)
+{
+    // A widget between the form's and the button's, as a layer of tiles would be.
+    auto* layer = new QWidget(form->Peer());
+    layer->setGeometry(0, 0, 300, 200);
+    b->Peer()->setParent(layer);
+    layer->show();
+    b->Peer()->show();
+    QAccessibleInterface* frame = Of(form);
+    ASSERT_EQ(frame->childCount(), 3);
+    EXPECT_EQ(frame->child(1), Of(b));
+    EXPECT_EQ(Of(b)->parent(), frame);
+}
+
+TEST_F(AccessibilityTest, FocusedExactlyWhenTheFormHasItFocused)
+{
+    EXPECT_EQ(Focused(), std::vector<TWinControl*>{a});
+    EXPECT_FALSE(Of(form)->state().focused);
+    gui::Key(*form, Qt::Key_Tab);
+    EXPECT_EQ(Focused(), std::vector<TWinControl*>{b});
+    gui::Click(*form, {20, 110});
+    EXPECT_EQ(Focused(), std::vector<TWinControl*>{c});
+    for (TWinControl* control : {a, b, c})
+        EXPECT_TRUE(Of(control)->state().focusable);
+    // Only what can take the focus is focusable.
+    b->SetEnabled(false);
+    c->SetVisible(false);
+    EXPECT_FALSE(Of(b)->state().focusable);
+    EXPECT_EQ(Of(form)->childCount(), 2); // the hidden one is not shown to anyone
+}
+
+TEST_F(AccessibilityTest, PressActionClicksThroughTheFailureBoundaryOnceTheCallerHasItsAnswer)
+{
+    gui::FailureLog failures;
+    int clicks = 0;
+    b->OnClick = [&](TObject* sender) {
+        EXPECT_EQ(sender, b);
+        ++clicks;
+        throw EInvalidOperation("Kaputt");
+    };
+    QAccessibleActionInterface* actions = ActionsOf(b);
+    ASSERT_EQ(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicks, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(failures.messages, std::vector<std::string>{"Kaputt"});
+    // The press moves no focus, as a click by a switch device takes no aim.
+    EXPECT_EQ(Focused(), std::vector<TWinControl*>{a});
+}
+
+TEST_F(AccessibilityTest, PressActionDoesNothingWhereAClickCouldNotHappen)
+{
+    int clicks = 0;
+    for (TButton* button : {a, b, c})
+        button->OnClick = [&](TObject*) { ++clicks; };
+    // Disabled: no action offered, and a press asked anyway does nothing.
+    a->SetEnabled(false);
+    EXPECT_TRUE(ActionsOf(a)->actionNames().isEmpty());
+    ActionsOf(a)->doAction(QAccessibleActionInterface::pressAction());
+    // Destroyed before the press came round.
+    ActionsOf(c)->doAction(QAccessibleActionInterface::pressAction());
+    delete c;
+    c = nullptr;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, 0);
+    // Blocked by a modal box, as the mouse and the keys are.
+    QDialog modal;
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.show();
+    ActionsOf(b)->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, 0);
+    modal.hide();
+    ActionsOf(b)->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(AccessibleMessageBox, IsAnAlertThatSaysItsText)
+{
+    // Boxes come after the program's first form, as the failure display's do.
+    delete new TForm(Application);
+    QMessageBox box(QMessageBox::Critical, "Lettrino", "Datei Lettrino.dat kann nicht geöffnet werden.", QMessageBox::Ok);
+    QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(alert->text(QAccessible::Name), "Lettrino");
+    EXPECT_EQ(alert->text(QAccessible::Description), "Datei Lettrino.dat kann nicht geöffnet werden.");
+}
+
+} // namespace
