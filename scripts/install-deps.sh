@@ -11,7 +11,7 @@ packages=(
   xvfb xauth xdotool x11-utils
   zlib1g-dev dpkg-dev file man-db desktop-file-utils appstream lintian weston qt6-wayland
   xfwm4 openbox wmctrl
-  at-spi2-core python3-pyatspi dbus dbus-x11
+  at-spi2-core python3-pyatspi dbus
 )
 if [ "${1:-}" = "--run" ]; then
   packages=(build-essential cmake pkg-config qt6-base-dev libjpeg62-turbo-dev libxcb1-dev fonts-dejavu-core)
