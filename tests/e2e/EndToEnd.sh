@@ -34,6 +34,8 @@ start_x() {
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || fail "Xvfb did not start"
   export DISPLAY=":$(tr -d '\n' <"$work/display")"
+  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
 }
 
 stop_x() {
@@ -50,8 +52,9 @@ start_wm() {
     openbox) openbox --sm-disable >/dev/null 2>&1 & ;;
   esac
   wm=$!
-  # A window manager announces itself on the root window once it runs.
-  for _ in $(seq 100); do
+  # A window manager announces itself on the root window once it runs; on a busy machine
+  # that can take a while.
+  for _ in $(seq 300); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1
   done
@@ -64,7 +67,7 @@ start() {
   (cd "$work/game" && exec "$program") &
   pid=$!
   window=""
-  for _ in $(seq 100); do
+  for _ in $(seq 200); do
     window="$(xdotool search --onlyvisible --name '^Lettrino$' 2>/dev/null | head -n 1 || true)"
     [ -n "$window" ] && break
     sleep 0.1

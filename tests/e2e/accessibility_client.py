@@ -126,7 +126,7 @@ def main():
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
     process = subprocess.Popen([program], cwd=folder)
     try:
-        app = wait_for(lambda: find_application(process.pid))
+        app = wait_for(lambda: find_application(process.pid), 30.0)
         if not check(app is not None, "the program is on the accessibility bus"):
             return
         app.set_cache_mask(Atspi.Cache.NONE)
