@@ -51,7 +51,7 @@ void TLettrino1::BuildDesign()
     Font().SetCharset(DEFAULT_CHARSET);
     Font().SetColor(clWindowText);
     Font().SetStyle(0);
-    SetIcon(QIcon(QPixmap::fromImage(QImage::fromData(ProgramIcon()))));
+    SetIcon(QIcon(QPixmap::fromImage(DecodeBmp(ProgramIcon()))));
     SetPixelsPerInch(96);
     SetTextHeight(13);
 

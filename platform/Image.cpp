@@ -3,8 +3,19 @@
 #include "platform/Form.h"
 #include "platform/Jpeg.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 #include <QWidget>
+
+QImage DecodeBmp(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer, "bmp");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
 
 TImage::TImage(TComponent* AOwner) : TControl(AOwner)
 {

@@ -10,6 +10,10 @@
 class QByteArray;
 class QPainter;
 
+// Reads a BMP file with Qt's own reader. Qt would otherwise load every image plugin it has to
+// ask whether one of them reads it, which costs start-up more than reading the picture.
+QImage DecodeBmp(const QByteArray& bytes);
+
 class TImage : public TControl {
 public:
     explicit TImage(TComponent* AOwner);
