@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
@@ -81,6 +82,11 @@ struct Run {
 Run StartOnce(const char* program, const std::string& display)
 {
     xcb_connection_t* x = xcb_connect(display.c_str(), nullptr);
+    for (int tries = 0; xcb_connection_has_error(x) && tries < 20; ++tries) {
+        xcb_disconnect(x);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        x = xcb_connect(display.c_str(), nullptr);
+    }
     if (xcb_connection_has_error(x))
         throw std::runtime_error("cannot reach " + display);
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
@@ -150,16 +156,28 @@ void BM_StartupAgainstBareQtWindow(benchmark::State& state)
 {
     const char* program = Game();
     state.SetLabel(program);
-    PrivateXServer server;
-    // One start of each first, so that both find the libraries in the page cache.
-    StartOnce(program, server.Name());
-    StartOnce(BARE_QT_WINDOW, server.Name());
+    std::unique_ptr<PrivateXServer> server;
+    try {
+        server = std::make_unique<PrivateXServer>();
+        // One start of each first, so that both find the libraries in the page cache.
+        StartOnce(program, server->Name());
+        StartOnce(BARE_QT_WINDOW, server->Name());
+    } catch (const std::exception& failure) {
+        state.SkipWithError(failure.what());
+        return;
+    }
     std::vector<double> game, bare;
     std::vector<long> gameMemory, bareMemory;
     std::vector<double> gameCpu, bareCpu;
     for (auto _ : state) {
-        const Run g = StartOnce(program, server.Name());
-        const Run b = StartOnce(BARE_QT_WINDOW, server.Name());
+        Run g, b;
+        try {
+            g = StartOnce(program, server->Name());
+            b = StartOnce(BARE_QT_WINDOW, server->Name());
+        } catch (const std::exception& failure) {
+            state.SkipWithError(failure.what());
+            return;
+        }
         game.push_back(g.seconds);
         bare.push_back(b.seconds);
         gameMemory.push_back(g.peakKilobytes);
