@@ -1,6 +1,11 @@
 #include "app/Lettrino1.h"
 
 #include "assets/Assets.h"
+#include "savegame/SaveGame.h"
+#include "tiles/Deal.h"
+#include "tiles/Drag.h"
+#include "tiles/Spielstein.h"
+#include "tiles/Tiles.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -8,6 +13,9 @@
 TLettrino1* Lettrino1 = nullptr;
 
 namespace {
+
+// A relative name: each command finds the file in the directory current when it runs.
+constexpr const char* kSaveFileName = "Lettrino.dat";
 
 struct ButtonDesign {
     TButton* TLettrino1::*field;
@@ -89,7 +97,56 @@ void TLettrino1::BuildDesign()
     }
 }
 
+void TLettrino1::BStartClick(TObject*)
+{
+    RemoveAllTiles(*this);
+    DealRow(*this, [this](TSpielstein& tile) { BindTileHandlers(tile); });
+}
+
+void TLettrino1::BBuchstabenClick(TObject*)
+{
+    DealRow(*this, [this](TSpielstein& tile) { BindTileHandlers(tile); });
+}
+
+void TLettrino1::BSpeichernClick(TObject*)
+{
+    SaveTiles(*this, kSaveFileName);
+}
+
+void TLettrino1::BLadenClick(TObject*)
+{
+    LoadTiles(*this, kSaveFileName, [this](TSpielstein& tile) { BindTileHandlers(tile); });
+}
+
 void TLettrino1::BcloseClick(TObject*)
 {
     Close();
+}
+
+// The drag state: on from a press on any tile until a release reaches any tile.
+void TLettrino1::SpielsteinMouseDown(TObject*, TMouseButton, TShiftState, int X, int Y)
+{
+    Ziehen = true;
+    XStart = X;
+    YStart = Y;
+}
+
+void TLettrino1::SpielsteinMouseMove(TObject* Sender, TShiftState, int X, int Y)
+{
+    if (!Ziehen)
+        return;
+    if (auto* tile = dynamic_cast<TSpielstein*>(Sender))
+        FollowPointer(*tile, X, Y, XStart, YStart);
+}
+
+void TLettrino1::SpielsteinMouseUp(TObject*, TMouseButton, TShiftState, int, int)
+{
+    Ziehen = false;
+}
+
+void TLettrino1::BindTileHandlers(TSpielstein& tile)
+{
+    tile.OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { SpielsteinMouseDown(s, b, sh, x, y); };
+    tile.OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { SpielsteinMouseUp(s, b, sh, x, y); };
+    tile.OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { SpielsteinMouseMove(s, sh, x, y); };
 }

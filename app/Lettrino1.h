@@ -1,13 +1,15 @@
 #pragma once
 // The main window: three pictures, five command buttons, the tiles it deals or loads, and the
-// drag state that its mouse handlers share. Its handlers live beside the subsystems they
-// belong to: dealing and dragging in tiles/, saving and loading in savegame/.
+// drag state that its mouse handlers share. Each handler is a few lines that call on tiles/
+// for dealing, removing and dragging, and on savegame/ for saving and loading.
 
 #include "platform/Button.h"
 #include "platform/Form.h"
 #include "platform/Image.h"
 
 #include <cstdint>
+
+class TSpielstein;
 
 class TLettrino1 : public TForm {
 public:
@@ -41,6 +43,8 @@ public:
 
 private:
     void BuildDesign();
+    // Sets a new tile's three mouse events to the drag handlers above.
+    void BindTileHandlers(TSpielstein& tile);
 };
 
 extern TLettrino1* Lettrino1;

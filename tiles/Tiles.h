@@ -1,10 +1,15 @@
 #pragma once
-// What the commands that make and remove tiles share.
+// What the commands that make and remove tiles share: how a new tile gets its handlers, and
+// taking every tile off a window.
 
-class TLettrino1;
+#include <functional>
+
+class TComponent;
 class TSpielstein;
 
-// Destroys every tile of the window, walking its component list from the last entry down.
-void RemoveAllTiles(TLettrino1& window);
-// Sets the tile's three mouse events to the window's drag handlers.
-void BindTileHandlers(TLettrino1& window, TSpielstein& tile);
+// Gives a new tile its mouse handlers. The window that deals or loads the tile passes one in,
+// so that this folder needs to know nothing of it.
+using TileHandlerBinding = std::function<void(TSpielstein& tile)>;
+
+// Destroys every tile that the owner owns, walking its component list from the last entry down.
+void RemoveAllTiles(TComponent& owner);
