@@ -87,6 +87,8 @@ void RecordReader::GiveBackUnread()
     next_ = end_ = 0;
 }
 
+void FailInvalidValue() { throw EReadError(msg::InvalidPropertyValue); }
+
 std::int32_t ReadIntegerPayload(RecordReader& in, std::uint8_t type)
 {
     const int size = PayloadLayouts[type].size;
@@ -116,8 +118,6 @@ enum class Nesting : std::uint8_t {
     Collection, // items up to an end-of-list byte
     Properties, // the property list of a collection item: path and value pairs up to a 00
 };
-
-[[noreturn]] void FailInvalidValue() { throw EReadError(msg::InvalidPropertyValue); }
 
 // Consumes the payload of a value whose type byte was read; a value that holds others only
 // opens its level on the stack.

@@ -64,6 +64,9 @@ private:
     std::size_t end_ = 0;
 };
 
+// Fails with EReadError "Ungültiger Wert der Eigenschaft".
+[[noreturn]] void FailInvalidValue();
+
 // Consumes the payload of an integer value whose type byte (int8, int16 or int32) was read,
 // and widens it with its sign.
 std::int32_t ReadIntegerPayload(RecordReader& in, std::uint8_t type);

@@ -3,8 +3,12 @@
 // the writer visits them. The writer walks the table; the reader finds a row by its name,
 // without regard to case. Font and Constraints are rows that hold an object: their own tables
 // list the sub-properties, which stand in the record at the place of their object.
+//
+// A row is made only by the typed helpers of PropertyRows.h, one for each kind, each of which
+// asks for exactly what its kind needs; the value grammar says which type bytes a kind accepts.
 
 #include "platform/Button.h"
+#include "savegame/ValueGrammar.h"
 
 #include <cstdint>
 #include <limits>
@@ -12,45 +16,57 @@
 #include <string>
 #include <string_view>
 
-enum class PropertyKind {
-    Integer, // any integer form; written in the smallest
-    NamedInteger, // an integer form, or an identifier from `names`; written by name where it has one
-    Text, // string or long string; written as a string up to 255 bytes
-    Boolean, // false, true, or an identifier "False" or "True"
-    Enumeration, // an identifier from `names`
-    Set, // a set of members from `names`, each a bit
-    Link, // nil or an identifier; the tile links to nothing either way
-    Event, // nil, which removes the handler
-    Object, // holds an object whose sub-properties are `members`; no value of its own
-    Flag, // IsControl: a true byte sets it, any other single byte clears it
-};
-
 struct NamedValue {
     std::string_view name;
     std::int32_t value;
 };
 
-struct PropertyRow {
-    std::string_view name;
-    PropertyKind kind;
-    // Whether the writer writes the property; nullptr for one that is never written.
-    bool (*written)(const TButton&) = nullptr;
-    // Integer, NamedInteger, Boolean, Enumeration, Set and Flag: the value as a number (an
-    // enumeration by its index, a set by its bits).
-    std::int64_t (*get)(const TButton&) = nullptr;
-    void (*set)(TButton&, std::int64_t) = nullptr;
-    // Text.
-    const std::string& (*getText)(const TButton&) = nullptr;
-    void (*setText)(TButton&, const std::string&) = nullptr;
-    // Event.
-    void (*clear)(TButton&) = nullptr;
-    // The names of an enumeration (its values are their indices), of a set's members (their
-    // values are bits), of the named values of a NamedInteger, in the order they are written.
-    std::span<const NamedValue> names = {};
-    // The values that the property can hold; others are refused when read.
+// Whether the writer writes the property of this tile.
+using WrittenTest = bool (*)(const TButton& tile);
+
+// A value held as a number: an integer, a Boolean or flag, an enumeration by its index, a set by
+// its bits.
+struct NumberAccess {
+    std::int64_t (*get)(const TButton& tile) = nullptr;
+    void (*set)(TButton& tile, std::int64_t value) = nullptr;
+};
+
+struct TextAccess {
+    const std::string& (*get)(const TButton& tile) = nullptr;
+    void (*set)(TButton& tile, const std::string& value) = nullptr;
+};
+
+// The values that an integer property can hold; others are refused when read.
+struct ValueRange {
     std::int64_t min = std::numeric_limits<std::int32_t>::min();
     std::int64_t max = std::numeric_limits<std::int32_t>::max();
-    std::span<const PropertyRow> members = {};
+};
+
+class PropertyRow {
+public:
+    std::string_view name;
+    PropertyKind kind;
+    // nullptr for a property that is never written.
+    WrittenTest written = nullptr;
+    // Integer, NamedInteger, Boolean, Enumeration, Set and Flag.
+    NumberAccess number;
+    // Text.
+    TextAccess text;
+    // Event: removes the handler.
+    void (*clear)(TButton& tile) = nullptr;
+    // The names of an enumeration (its values are their indices), of a set's members (their
+    // values are bits), of the named values of a NamedInteger, in the order they are written.
+    std::span<const NamedValue> names;
+    ValueRange range;
+    // Object: the rows of its sub-properties.
+    std::span<const PropertyRow> members;
+
+private:
+    friend struct Row;
+    constexpr PropertyRow(std::string_view name, PropertyKind kind, WrittenTest written)
+        : name(name), kind(kind), written(written)
+    {
+    }
 };
 
 // The tile's properties, in record order.

@@ -1,5 +1,6 @@
 #pragma once
-// A tile in the save file: the tile record, written from a tile and read into an existing one.
+// A tile in the save file: the tile record, written from a tile (TileRecordWriter.cpp) and read
+// into an existing one (TileRecordReader.cpp), both over the one property table.
 // A record holds a signature, the class and component names, the tile's properties as name
 // and typed value pairs, and an empty list of child records.
 
@@ -19,13 +20,9 @@ void WriteTileRecord(TStream& stream, const TSpielstein& tile);
 // stays in its loading state.
 TSpielstein& ReadTileRecord(TStream& stream, TSpielstein& tile);
 
-// The program's top-level windows. A component name read from a record that one of them bears
-// gets "_1", "_2" and so on appended until none does, so that a tile never takes a window's
-// name. The application will set this hook to its list of windows; until then the default,
-// TopLevelWindowsAmongOwners, finds them in the tile's owner chain.
-using TopLevelWindowsFunction = std::vector<const TComponent*> (*)(const TComponent& tile);
-extern TopLevelWindowsFunction TopLevelWindowsHook;
-
-// Every owner in the tile's owner chain that is a windowed control without a parent: for a
-// tile of this program, the main window.
+// A component name read from a record that a top-level window bears (compared without regard
+// to case) gets "_1", "_2" and so on appended until none does, so that a tile never takes a
+// window's name. The top-level windows are those found here: every owner in the tile's owner
+// chain that is a windowed control without a parent; for a tile of this program, the main
+// window.
 std::vector<const TComponent*> TopLevelWindowsAmongOwners(const TComponent& tile);

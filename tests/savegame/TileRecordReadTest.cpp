@@ -277,21 +277,17 @@ TEST_F(ReadTileRecordTest, NameOfATopLevelWindowGetsANumberAppended)
     EXPECT_EQ(nameRead("LETTRINO1"), "LETTRINO1_1");
     EXPECT_EQ(nameRead("Lettrino1_1x"), "Lettrino1_1x");
 
-    // With more windows, the first free number wins.
-    struct RestoreHook {
-        ~RestoreHook() { TopLevelWindowsHook = TopLevelWindowsAmongOwners; }
-    } restore;
-    TopLevelWindowsHook = [](const TComponent& tile) {
-        std::vector<const TComponent*> windows = TopLevelWindowsAmongOwners(tile);
-        for (int i = 0; i < tile.Owner()->ComponentCount(); ++i)
-            if (SameText(tile.Owner()->Components(i)->Name().substr(0, 7), "Fenster"))
-                windows.push_back(tile.Owner()->Components(i));
-        return windows;
-    };
-    NewTile().SetName("Fenster");
-    NewTile().SetName("fenster_1");
-    NewTile().SetName("Fenster_3");
-    EXPECT_EQ(nameRead("Fenster"), "Fenster_2");
+    // With more windows among the owners, the first free number wins.
+    auto* fenster = new TForm(window.get());
+    fenster->SetName("Fenster");
+    auto* fenster1 = new TForm(fenster);
+    fenster1->SetName("fenster_1");
+    auto* fenster3 = new TForm(fenster1);
+    fenster3->SetName("Fenster_3");
+    TSpielstein tile(fenster3);
+    TMemoryStream stream(Record({}, "Fenster"));
+    ReadTileRecord(stream, tile);
+    EXPECT_EQ(tile.Name(), "Fenster_2");
 }
 
 TEST_F(ReadTileRecordTest, TopLevelWindowsAreTheParentlessWindowsAmongTheOwners)
