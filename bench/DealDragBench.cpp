@@ -2,9 +2,9 @@
 // one drag move against two QWidget::move calls, a new game against replacing twenty bare
 // QPushButtons, and "Neues Spiel" on windows holding 100 to 10,000 tiles.
 
-#include "tests/support/Offscreen.h"
 #include "app/Lettrino1.h"
-#include "platform/Application.h"
+#include "support/MainWindow.h"
+#include "support/Offscreen.h"
 #include "tiles/Spielstein.h"
 
 #include <QApplication>
@@ -23,20 +23,6 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
-struct Window {
-    Window()
-    {
-        Application->CreateForm(Lettrino1);
-        Lettrino1->Show();
-        QCoreApplication::processEvents();
-    }
-    ~Window()
-    {
-        delete Lettrino1;
-        Lettrino1 = nullptr;
-    }
-};
-
 void ReportRatio(benchmark::State& state, double ours, double floor)
 {
     const auto n = static_cast<double>(state.iterations());
@@ -49,7 +35,7 @@ void ReportRatio(benchmark::State& state, double ours, double floor)
 // repositionings of a bare push button of the same size on the same window.
 void BM_DragMoveAgainstTwoWidgetMoves(benchmark::State& state)
 {
-    Window window;
+    ShownMainWindow window;
     Lettrino1->BStartClick(nullptr);
     auto* tile = dynamic_cast<TSpielstein*>(Lettrino1->Components(8));
     auto* bare = new QPushButton("Q", Lettrino1->Peer());
@@ -82,7 +68,7 @@ BENCHMARK(BM_DragMoveAgainstTwoWidgetMoves);
 // bare push buttons and making and showing twenty new ones.
 void BM_NeuesSpielAgainstTwentyPushButtons(benchmark::State& state)
 {
-    Window window;
+    ShownMainWindow window;
     Lettrino1->BStartClick(nullptr);
     std::vector<QPushButton*> buttons;
     auto makeButtons = [&] {
@@ -116,7 +102,7 @@ BENCHMARK(BM_NeuesSpielAgainstTwentyPushButtons);
 // grows faster than n is Qt's own bookkeeping of a widget's children, which both pay.
 void BM_NeuesSpielWithManyTiles(benchmark::State& state)
 {
-    Window window;
+    ShownMainWindow window;
     const auto tiles = state.range(0);
     double ours = 0, floor = 0;
     for (auto _ : state) {

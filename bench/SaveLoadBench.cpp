@@ -8,15 +8,14 @@
 // A summary of the ratios follows the table. The commands run in a fresh folder under the
 // system's temporary directory, so fsync costs what that disk makes it cost.
 
-#include "tests/support/Offscreen.h"
 #include "app/Lettrino1.h"
-#include "platform/Application.h"
-#include "tiles/Spielstein.h"
+#include "support/Bytes.h"
+#include "support/MainWindow.h"
+#include "support/Offscreen.h"
+#include "support/ScratchFolder.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPushButton>
-#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -27,8 +26,6 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -36,7 +33,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 
 // Wall-clock and CPU time since it was made.
 class Stopwatch {
@@ -56,54 +52,22 @@ private:
     double cpu_ = Cpu();
 };
 
-// A fresh folder, made the current directory while it lives.
-struct Folder {
-    Folder()
-    {
-        previous = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "lettrino-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        path = pattern;
-        fs::current_path(path);
-    }
-    ~Folder()
-    {
-        fs::current_path(previous);
-        fs::remove_all(path);
-    }
-    fs::path previous, path;
-};
-
 // The main window, shown, holding the given number of tiles in rows of twenty.
-struct Window {
-    explicit Window(std::int64_t tiles)
+class WindowWithTiles {
+public:
+    explicit WindowWithTiles(std::int64_t tiles)
     {
-        Application->CreateForm(Lettrino1);
-        Lettrino1->Show();
-        QElapsedTimer waited;
-        waited.start();
-        while (!Lettrino1->Peer()->windowHandle()->isExposed() && waited.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         for (std::int64_t dealt = 0; dealt < tiles; dealt += 20)
             Lettrino1->BBuchstabenClick(nullptr);
     }
-    ~Window()
-    {
-        delete Lettrino1;
-        Lettrino1 = nullptr;
-    }
-};
 
-std::vector<char> ReadFile(const char* name)
-{
-    std::ifstream in(name, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(in), {});
-}
+private:
+    ShownMainWindow shown_;
+};
 
 // The floor of a safe save: the bytes to a new file, synced, renamed over the old one, the
 // folder synced.
-bool WriteDurably(const std::vector<char>& bytes, int folder)
+bool WriteDurably(const Bytes& bytes, int folder)
 {
     const int fd = ::open(".Floor.dat.new", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     return fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size())
@@ -113,10 +77,10 @@ bool WriteDurably(const std::vector<char>& bytes, int folder)
 void BM_SaveAgainstDurableWrite(benchmark::State& state)
 {
     const std::int64_t tiles = state.range(0);
-    Folder folder;
-    Window window(tiles);
+    ScratchFolder folder("lettrino-bench");
+    WindowWithTiles window(tiles);
     Lettrino1->BSpeichernClick(nullptr);
-    const std::vector<char> bytes = ReadFile("Lettrino.dat");
+    const Bytes bytes = ReadFile("Lettrino.dat");
     const int folderFd = ::open(".", O_RDONLY | O_DIRECTORY);
     double ours = 0, oursCpu = 0, floor = 0, floorCpu = 0;
     for (auto _ : state) {
@@ -144,14 +108,14 @@ void BM_SaveAgainstDurableWrite(benchmark::State& state)
 
 void BM_MemcpySameBytes(benchmark::State& state)
 {
-    std::vector<char> bytes;
+    Bytes bytes;
     {
-        Folder folder;
-        Window window(state.range(0));
+        ScratchFolder folder("lettrino-bench");
+        WindowWithTiles window(state.range(0));
         Lettrino1->BSpeichernClick(nullptr);
         bytes = ReadFile("Lettrino.dat");
     }
-    std::vector<char> copy(bytes.size());
+    Bytes copy(bytes.size());
     for (auto _ : state) {
         std::memcpy(copy.data(), bytes.data(), bytes.size());
         benchmark::DoNotOptimize(copy.data());
@@ -184,8 +148,8 @@ void DestroyBarePushButtons(std::vector<QPushButton*>& buttons)
 void BM_LoadAgainstBarePushButtons(benchmark::State& state)
 {
     const std::int64_t tiles = state.range(0);
-    Folder folder;
-    Window window(tiles);
+    ScratchFolder folder("lettrino-bench");
+    WindowWithTiles window(tiles);
     Lettrino1->BSpeichernClick(nullptr);
     std::vector<QPushButton*> buttons;
     buttons.reserve(static_cast<std::size_t>(tiles));

@@ -2,12 +2,14 @@
 // each into a new tile of one window, until the end of the bytes or the first failure. A
 // failure must be one of the library's own; anything else, a crash or a sanitizer report ends
 // the run. Every record that reads is written again and read back, and must give the same
-// bytes, so the reader and the writer are checked against each other as well.
+// bytes, so the reader and the writer are checked against each other as well. A writer that
+// leaves its stream anywhere but behind the record ends the run too.
 
 #include "platform/Exceptions.h"
 #include "platform/Stream.h"
 #include "platform/WinControl.h"
 #include "savegame/TileRecord.h"
+#include "support/Records.h"
 #include "tiles/Spielstein.h"
 
 #include <cstddef>
@@ -22,14 +24,6 @@ void Require(bool condition)
         __builtin_trap();
 }
 
-std::vector<std::uint8_t> Written(const TSpielstein& tile)
-{
-    TMemoryStream stream;
-    WriteTileRecord(stream, tile);
-    Require(stream.Position() == stream.Size());
-    return stream.Bytes();
-}
-
 // Reads what the writer made into a tile of a window of its own, so that the name is free.
 std::vector<std::uint8_t> ReadAndWriteAgain(const std::vector<std::uint8_t>& record)
 {
@@ -38,12 +32,12 @@ std::vector<std::uint8_t> ReadAndWriteAgain(const std::vector<std::uint8_t>& rec
     TMemoryStream stream(record);
     ReadTileRecord(stream, copy);
     Require(stream.Position() == stream.Size());
-    return Written(copy);
+    return record::Written(copy);
 }
 
 void CheckRoundTrip(const TSpielstein& tile)
 {
-    const std::vector<std::uint8_t> first = Written(tile);
+    const std::vector<std::uint8_t> first = record::Written(tile);
     const std::vector<std::uint8_t> second = ReadAndWriteAgain(first);
     // An empty font name is not written, so the copy keeps the name a new font has; past
     // that one difference, reading and writing again changes nothing.

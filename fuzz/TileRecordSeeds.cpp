@@ -6,11 +6,11 @@
 #include "platform/Stream.h"
 #include "platform/WinControl.h"
 #include "savegame/TileRecord.h"
+#include "support/Records.h"
 #include "tiles/Spielstein.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -18,21 +18,9 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using namespace record;
 
-Bytes operator+(Bytes a, const Bytes& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-Bytes Raw(std::string_view s) { return Bytes(s.begin(), s.end()); }
-Bytes Short(std::string_view s) { return Bytes{static_cast<std::uint8_t>(s.size())} + Raw(s); }
-Bytes Record(const Bytes& properties, std::string_view name = "")
-{
-    return Raw("TPF0") + Short("TSpielstein") + Short(name) + properties + Bytes{0, 0};
-}
-
-Bytes Written(const std::function<void(TWinControl&, TSpielstein&)>& setUp, int tiles = 1)
+Bytes WrittenTiles(const std::function<void(TWinControl&, TSpielstein&)>& setUp, int tiles = 1)
 {
     TWinControl window(nullptr);
     for (int i = 0; i < 5; ++i)
@@ -94,10 +82,10 @@ int main(int argc, char** argv)
     }
     const std::string folder = argv[1];
     const std::pair<const char*, Bytes> seeds[] = {
-        {"new_tile", Written([](TWinControl&, TSpielstein&) {})},
-        {"dealt_tile", Written(Deal)},
-        {"deal_of_twenty", Written(Deal, 20)},
-        {"every_property", Written(Everything)},
+        {"new_tile", WrittenTiles([](TWinControl&, TSpielstein&) {})},
+        {"dealt_tile", WrittenTiles(Deal)},
+        {"deal_of_twenty", WrittenTiles(Deal, 20)},
+        {"every_property", WrittenTiles(Everything)},
         {"named_tile", Record(Short("Left") + Bytes{2, 1}, "Lettrino1")},
         {"prefix", Raw("TPF0") + Bytes{0xF2, 3, 1, 0} + Short("TButton") + Short("") + Short("Top") + Bytes{4, 1, 2, 3, 4} + Bytes{0, 0}},
         {"reader_forms",
@@ -113,9 +101,7 @@ int main(int argc, char** argv)
         {"child", Raw("TPF0") + Short("TSpielstein") + Short("") + Bytes{0} + Short("TButton") + Short("") + Bytes{0, 0, 0}},
     };
     for (const auto& [name, bytes] : seeds) {
-        std::ofstream out(folder + "/" + name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
+        if (!WriteFile(folder + "/" + name, bytes)) {
             std::fprintf(stderr, "cannot write %s/%s\n", folder.c_str(), name);
             return 1;
         }

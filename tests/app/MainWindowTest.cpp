@@ -1,6 +1,6 @@
 #include "assets/Assets.h"
 #include "platform/Jpeg.h"
-#include "support/MainWindow.h"
+#include "support/MainWindowTest.h"
 
 #include <QCoreApplication>
 #include <QImage>

@@ -1,5 +1,7 @@
 #include "platform/Exceptions.h"
 #include "platform/FileStream.h"
+#include "support/Bytes.h"
+#include "support/Failure.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScratchFolder.h"
 
@@ -10,9 +12,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <sys/resource.h>
@@ -28,7 +27,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
 
 Bytes Pattern(std::size_t count, unsigned seed = 1)
 {
@@ -38,42 +36,16 @@ Bytes Pattern(std::size_t count, unsigned seed = 1)
     return bytes;
 }
 
-Bytes ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const fs::path& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-// What the stream's failure says, or "" when it opens.
-template <class Failure>
-std::string FailureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Failure& failure) {
-        return failure.what();
-    } catch (const std::exception& other) {
-        return std::string("wrong class: ") + other.what();
-    }
-    return "";
-}
-
 // The failure that opening the file in the mode ends in, checked to be the mode's class; ""
 // when the file opens.
 std::string OpenFailure(const std::string& name, TFileMode mode)
 {
-    const auto open = [&] { TFileStream stream(name, mode); };
-    return mode == TFileMode::fmOpenRead ? FailureOf<EFOpenError>(open) : FailureOf<EFCreateError>(open);
+    const std::string expected = mode == TFileMode::fmOpenRead ? "EFOpenError" : "EFCreateError";
+    const std::optional<Failure> failure = FailureOf([&] { TFileStream stream(name, mode); });
+    if (!failure)
+        return "";
+    return failure->className == expected ? failure->text : "wrong class: " + failure->className + ": " + failure->text;
 }
-
-const char* const kCreateFailure = "Datei Lettrino.dat kann nicht erstellt werden";
-const char* const kOpenFailure = "Datei Lettrino.dat kann nicht geöffnet werden";
 
 // Every test runs in a fresh directory of its own, made the current directory, so that the
 // relative names resolve there.
@@ -307,19 +279,19 @@ TEST_F(FileStreamTest, AWriteThatFailsPartWayFailsTheStreamAndKeepsTheEarlierFil
     for (const std::size_t count : {100u, 300'000u}) {
         SCOPED_TRACE(count);
         WriteFile(kName, earlier);
-        std::string failure;
+        std::optional<Failure> failure;
         {
             FileSizeLimit limit(50);
             if (!limit.Active())
                 GTEST_SKIP() << "the file-size limit cannot be lowered here";
-            failure = FailureOf<EWriteError>([&] {
+            failure = FailureOf([&] {
                 TFileStream out(kName, TFileMode::fmCreate);
                 const Bytes bytes = Pattern(count, 7);
                 out.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
                 out.Commit();
             });
         }
-        EXPECT_EQ(failure, "Stream-Write-Fehler");
+        EXPECT_EQ(failure, Failure("EWriteError", "Stream-Write-Fehler"));
         EXPECT_EQ(ReadFile(kName), earlier);
         EXPECT_EQ(Entries(), std::vector<std::string>{kName});
     }
@@ -331,14 +303,14 @@ TEST_F(FileStreamTest, AWriteThatFailsPartWayFailsTheStreamAndKeepsTheEarlierFil
 TEST_F(FileStreamTest, ARenameThatFailsAtCommitIsAWriteFailureAndLeavesNoNewFile)
 {
     WriteFile(kName, Pattern(30, 8));
-    const std::string failure = FailureOf<EWriteError>([&] {
+    const std::optional<Failure> failure = FailureOf([&] {
         TFileStream out(kName, TFileMode::fmCreate);
         out.WriteBuffer("neu", 3);
         fs::remove(kName);
         fs::create_directories(fs::path(kName) / "drin");
         out.Commit();
     });
-    EXPECT_EQ(failure, "Stream-Write-Fehler");
+    EXPECT_EQ(failure, Failure("EWriteError", "Stream-Write-Fehler"));
     EXPECT_TRUE(fs::is_directory(fs::path(kName) / "drin"));
     EXPECT_EQ(Entries(), std::vector<std::string>{kName});
 }

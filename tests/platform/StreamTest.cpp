@@ -2,40 +2,16 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Stream.h"
+#include "support/Bytes.h"
+#include "support/Failure.h"
+#include "support/Streams.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
-#include <optional>
-#include <string>
 #include <vector>
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-
-// A stream that hands out one byte for every read, as a stream may before its end.
-class OneByteAtATime : public TMemoryStream {
-public:
-    using TMemoryStream::TMemoryStream;
-    std::int64_t Read(void* buffer, std::int64_t count) override
-    {
-        return TMemoryStream::Read(buffer, count > 0 ? 1 : count);
-    }
-};
-
-// "EReadError: Stream-Read-Fehler" for the failure that the action ends in, if any.
-template <class E>
-std::optional<std::string> FailureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const E& e) {
-        return e.ClassName() + ": " + e.Message();
-    }
-    return std::nullopt;
-}
 
 TEST(TStream, ReadBufferTakesExactlyTheCountOrFails)
 {
@@ -43,7 +19,7 @@ TEST(TStream, ReadBufferTakesExactlyTheCountOrFails)
     Bytes got(4);
     stream.ReadBuffer(got.data(), 4); // asks again while the stream hands out one byte a time
     EXPECT_EQ(got, (Bytes{1, 2, 3, 4}));
-    EXPECT_EQ(FailureOf<EReadError>([&] { stream.ReadBuffer(got.data(), 2); }), "EReadError: Stream-Read-Fehler");
+    EXPECT_EQ(FailureOf([&] { stream.ReadBuffer(got.data(), 2); }), Failure("EReadError", "Stream-Read-Fehler"));
     EXPECT_EQ(stream.Position(), 5);
     stream.ReadBuffer(got.data(), 0);
 
@@ -65,7 +41,7 @@ TEST(TMemoryStream, WritesGrowTheStreamUpToItsLimit)
     EXPECT_EQ(stream.Bytes(), (Bytes{0xAA, 1, 2, 0, 0, 1, 2}));
 
     stream.SetSizeLimit(8);
-    EXPECT_EQ(FailureOf<EWriteError>([&] { stream.WriteBuffer(two.data(), 2); }), "EWriteError: Stream-Write-Fehler");
+    EXPECT_EQ(FailureOf([&] { stream.WriteBuffer(two.data(), 2); }), Failure("EWriteError", "Stream-Write-Fehler"));
     EXPECT_EQ(stream.Bytes(), (Bytes{0xAA, 1, 2, 0, 0, 1, 2, 1}));
     EXPECT_EQ(stream.Write(two.data(), 2), 0);
 

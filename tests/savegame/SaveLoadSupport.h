@@ -2,7 +2,9 @@
 // The real main window for the "Speichern" and "Laden" tests, working in a fresh folder that is
 // made the current directory, so that the commands find "Lettrino.dat" there and nowhere else.
 
-#include "support/MainWindow.h"
+#include "support/Bytes.h"
+#include "support/Failure.h"
+#include "support/MainWindowTest.h"
 #include "support/ScratchFolder.h"
 
 #include <QPushButton>
@@ -15,8 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <sys/mount.h>
@@ -25,11 +25,8 @@
 namespace saveload {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
 
 inline const char* const kFile = "Lettrino.dat";
-inline const char* const kCreateFailure = "Datei Lettrino.dat kann nicht erstellt werden";
-inline const char* const kOpenFailure = "Datei Lettrino.dat kann nicht geöffnet werden";
 
 // What the player sees of a tile.
 struct TileState {
@@ -41,18 +38,6 @@ struct TileState {
         return out << t.caption << "@" << t.left << "," << t.top << " " << t.width << "x" << t.height;
     }
 };
-
-inline Bytes ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void WriteFile(const fs::path& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 class SaveLoadTest : public MainWindowTest {
 protected:

@@ -136,7 +136,7 @@ TEST_F(ReadTileRecordTest, StreamStandsOnTheNextRecordAfterEachRecord)
     const Bytes file = FirstTileOfDeal + second + NewTileRecord;
 
     TMemoryStream memory(file);
-    TrickleStream trickle(file);
+    OneByteAtATime trickle(file);
     for (TStream* stream : {static_cast<TStream*>(&memory), static_cast<TStream*>(&trickle)}) {
         ReadTileRecord(*stream, NewTile());
         ASSERT_EQ(stream->Position(), 71);

@@ -183,12 +183,8 @@ TEST_F(WriteTileRecordTest, StreamThatTakesTooFewBytesFailsWithTheWriteFailure)
     for (std::size_t limit = 0; limit < FirstTileOfDeal.size(); ++limit) {
         TMemoryStream stream;
         stream.SetSizeLimit(static_cast<std::int64_t>(limit));
-        try {
-            WriteTileRecord(stream, tile);
-            ADD_FAILURE() << "no failure with room for " << limit << " bytes";
-        } catch (const Exception& e) {
-            EXPECT_EQ(Failure(e.ClassName(), e.Message()), Failure("EWriteError", "Stream-Write-Fehler"));
-        }
+        EXPECT_EQ(FailureOf([&] { WriteTileRecord(stream, tile); }), Failure("EWriteError", "Stream-Write-Fehler"))
+            << "with room for " << limit << " bytes";
         // What the stream took stays: the beginning of the record.
         EXPECT_EQ(ToHex(stream.Bytes()), ToHex(Bytes(FirstTileOfDeal.begin(), FirstTileOfDeal.begin() + limit)));
     }

@@ -1,42 +1,27 @@
 #pragma once
-// A fixture with the real main window, built as start-up builds it and shown.
-
-#include "app/Lettrino1.h"
-#include "platform/Application.h"
-#include "support/Gui.h"
-#include "tiles/Spielstein.h"
-
-#include <gtest/gtest.h>
+// The real main window, built as start-up builds it and shown, for tests and benchmarks.
 
 #include <vector>
 
-class MainWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        Application->CreateForm(Lettrino1);
-        Lettrino1->Show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Lettrino1->Peer()));
-    }
-    void TearDown() override
-    {
-        delete Lettrino1;
-        Lettrino1 = nullptr;
-    }
+class TComponent;
+class TLettrino1;
+class TSpielstein;
 
-    TLettrino1& Window() { return *Lettrino1; }
+// Makes the main window as start-up does, shows it and waits up to five seconds for it to be
+// on the screen; destroys it again at the end.
+class ShownMainWindow {
+public:
+    ShownMainWindow();
+    ~ShownMainWindow();
+    ShownMainWindow(const ShownMainWindow&) = delete;
+    ShownMainWindow& operator=(const ShownMainWindow&) = delete;
 
-    // The tiles in component-list order.
-    std::vector<TSpielstein*> Tiles() const
-    {
-        std::vector<TSpielstein*> tiles;
-        for (int i = 0; i < Lettrino1->ComponentCount(); ++i)
-            if (auto* tile = dynamic_cast<TSpielstein*>(Lettrino1->Components(i)))
-                tiles.push_back(tile);
-        return tiles;
-    }
+    // Whether the window came on the screen in time.
+    bool Exposed() const { return exposed_; }
 
-    void ClickButton(TButton* button) { gui::Click(Window(), gui::CentreOf(*button)); }
-
-    gui::FailureLog failures;
+private:
+    bool exposed_ = false;
 };
+
+// The tiles that the component owns, in component-list order.
+std::vector<TSpielstein*> TilesOf(const TComponent& owner);

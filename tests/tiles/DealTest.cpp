@@ -1,5 +1,5 @@
 #include "platform/Random.h"
-#include "support/MainWindow.h"
+#include "support/MainWindowTest.h"
 
 #include <array>
 
