@@ -6,6 +6,7 @@
 #include "SaveLoadSupport.h"
 
 #include "platform/Exceptions.h"
+#include "support/Records.h"
 
 #include <QPushButton>
 
@@ -18,20 +19,7 @@
 namespace {
 
 using namespace saveload;
-
-Bytes Raw(std::string_view s) { return Bytes(s.begin(), s.end()); }
-Bytes Short(std::string_view s)
-{
-    Bytes b(s.size() + 1);
-    b[0] = static_cast<std::uint8_t>(s.size());
-    std::copy(s.begin(), s.end(), b.begin() + 1);
-    return b;
-}
-Bytes operator+(Bytes a, const Bytes& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+using record::Short;
 
 // The value in the smallest of the three integer forms, as the writer writes it.
 Bytes Integer(std::int64_t v)
@@ -48,11 +36,10 @@ Bytes Property(std::string_view name, std::int64_t value) { return Short(name) +
 
 // A dealt tile's record, with one more property after the usual ones, which the reader applies
 // last.
-Bytes Record(const Bytes& more)
+Bytes DealtTileRecord(const Bytes& more)
 {
-    const Bytes properties = Property("Left", 30) + Property("Top", 30) + Property("Width", 30)
-        + Property("Height", 30) + Short("Caption") + Bytes{6} + Short("Q") + more;
-    return Raw("TPF0") + Short("TSpielstein") + Short("") + properties + Bytes{0, 0};
+    return record::Record(Property("Left", 30) + Property("Top", 30) + Property("Width", 30) + Property("Height", 30)
+        + Short("Caption") + Bytes{6} + Short("Q") + more);
 }
 
 constexpr std::int64_t kEdges[] = {
@@ -123,7 +110,7 @@ TEST_F(IntegerEdgesTest, EveryIntegerPropertyAtEveryEdgeIsReadShownDraggedAndSav
         for (const std::int64_t value : kEdges) {
             SCOPED_TRACE(testing::Message() << p.path << " = " << value);
             failures.messages.clear();
-            WriteFile(kFile, Record(Property(p.path, value)));
+            WriteFile(kFile, DealtTileRecord(Property(p.path, value)));
             Load();
             const bool taken = value >= p.min && value <= p.max;
             if (!taken) {
@@ -176,7 +163,7 @@ TEST_F(IntegerEdgesTest, TilesReachingFromTheEdgesOfTheRangeAreShownWhereTheyLie
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         failures.messages.clear();
-        WriteFile(kFile, Record(c.properties));
+        WriteFile(kFile, DealtTileRecord(c.properties));
         Load();
         ASSERT_EQ(failures.messages, std::vector<std::string>{});
         ASSERT_EQ(Tiles().size(), 1u);
