@@ -54,9 +54,10 @@ start_wm() {
   wm=$!
   # A window manager announces itself on the root window once it runs; on a busy machine
   # that can take a while.
-  for _ in $(seq 300); do
+  local deadline=$((SECONDS + 90))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
+    sleep 0.2
   done
   xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "$1 did not start"
   sleep 0.5
@@ -67,18 +68,24 @@ start() {
   (cd "$work/game" && exec "$program") &
   pid=$!
   window=""
-  for _ in $(seq 200); do
+  local deadline=$((SECONDS + 60))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     window="$(xdotool search --onlyvisible --name '^Lettrino$' 2>/dev/null | head -n 1 || true)"
     [ -n "$window" ] && break
+    kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
-  [ -n "$window" ] || fail "no window"
+  if [ -z "$window" ]; then
+    xdpyinfo >/dev/null 2>&1 && echo "the X server on $DISPLAY answers" || echo "the X server on $DISPLAY is gone"
+    fail "no window"
+  fi
   sleep 0.7
 }
 
 expect_exit() {
   local what="$1" code
-  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  local deadline=$((SECONDS + 30))
+  while [ "$SECONDS" -lt "$deadline" ]; do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$pid" 2>/dev/null; then
     kill "$pid"; fail "$what did not end the program"
   fi
@@ -220,9 +227,14 @@ for manager in xfwm4 openbox; do
 
   # "Laden" without a save file fails; the box stays above and keeps the keyboard.
   click 467 372
-  sleep 0.7
-  box="$(failure_box)"
+  box=""
+  for _ in $(seq 100); do
+    box="$(failure_box)"
+    [ -n "$box" ] && break
+    sleep 0.2
+  done
   [ -n "$box" ] || fail "$manager: no failure box"
+  sleep 0.5
   stacked_above "$box" "$window" || fail "$manager: failure box below the window"
   [ "$(xdotool getactivewindow)" = "$box" ] || fail "$manager: failure box is not active"
   # A click on "Ende" reaches neither the window nor the keyboard's owner.
@@ -237,7 +249,7 @@ for manager in xfwm4 openbox; do
     [ "$(xdotool getactivewindow)" = "$box" ] || fail "$manager: the window took the keyboard on $request"
   done
   xdotool key Return
-  sleep 0.5
+  for _ in $(seq 50); do [ -z "$(failure_box)" ] && break; sleep 0.2; done
   [ -z "$(failure_box)" ] || fail "$manager: Enter did not dismiss the failure box"
   expect_running "$manager: dismissing the failure box"
   echo "ok: $manager: the failure box stays above and keeps the keyboard until dismissed"
