@@ -1,10 +1,12 @@
 #include "platform/Accessibility.h"
 
+#include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/Form.h"
 #include "platform/Text.h"
 
 #include <QAccessible>
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
@@ -175,8 +177,22 @@ public:
     }
 };
 
+// The program, named by its title as its taskbar entry is, not by the id that the desktop's
+// menu knows it by.
+class ApplicationAccessible final : public QAccessibleApplication {
+public:
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return QString::fromStdString(Application->Title());
+        return QAccessibleApplication::text(t);
+    }
+};
+
 QAccessibleInterface* Factory(const QString& className, QObject* object)
 {
+    if (object && object == qApp)
+        return new ApplicationAccessible;
     if (!object || !object->isWidgetType())
         return nullptr;
     auto* widget = static_cast<QWidget*>(object);

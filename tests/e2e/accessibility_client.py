@@ -130,6 +130,7 @@ def main():
         if not check(app is not None, "the program is on the accessibility bus"):
             return
         app.set_cache_mask(Atspi.Cache.NONE)
+        check(app.name == "Lettrino", f"the program is named by its title ({app.name!r})")
         frame = wait_for(lambda: window_of(app))
         if not check(frame is not None, "the program shows its window 'Lettrino'"):
             return

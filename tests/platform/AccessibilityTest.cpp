@@ -178,4 +178,16 @@ TEST(AccessibleMessageBox, IsAnAlertThatSaysItsText)
     EXPECT_EQ(alert->text(QAccessible::Description), "Datei Lettrino.dat kann nicht geöffnet werden.");
 }
 
+TEST(AccessibleApplication, IsNamedByTheProgramsTitleNotByItsId)
+{
+    const QString id = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName("de.example.Id");
+    delete new TForm(Application);
+    QAccessibleInterface* program = QAccessible::queryAccessibleInterface(qApp);
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(program->role(), QAccessible::Application);
+    EXPECT_EQ(program->text(QAccessible::Name), QString::fromStdString(Application->Title()));
+    QCoreApplication::setApplicationName(id);
+}
+
 } // namespace
