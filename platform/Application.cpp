@@ -35,7 +35,12 @@ void ReportFailedDisplay() noexcept
 
 TApplication* const Application = &theApplication;
 
-TApplication::~TApplication() = default;
+// A program that ends through exit() while its forms stand (Qt does so when the display goes
+// away) destroys them here, while the application they report to is still whole.
+TApplication::~TApplication()
+{
+    DestroyComponents();
+}
 
 void TApplication::FormCreated(TForm* form)
 {

@@ -13,11 +13,11 @@ struct Outcome {
     QString err;
 };
 
-Outcome Start(const char* program, const QProcessEnvironment& environment)
+Outcome Start(const char* program, const QProcessEnvironment& environment, const QStringList& arguments = {})
 {
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(QString::fromUtf8(program), {});
+    process.start(QString::fromUtf8(program), arguments);
     EXPECT_TRUE(process.waitForFinished(30000));
     return {process.exitCode(), process.exitStatus(), QString::fromUtf8(process.readAllStandardOutput()),
         QString::fromUtf8(process.readAllStandardError())};
@@ -37,6 +37,18 @@ TEST(Startup, AFailureWhileTheWindowIsBuiltShowsAnwendungsfehlerAndEndsWithOne)
         "text: Exception EInvalidGraphic in Modul startup_failure_probe bei [0-9A-F]{16}\\.\n"
         "JPEG-Fehler: kaputtes Bild\\.\n");
     EXPECT_TRUE(text.match(run.out).hasMatch()) << run.out.toStdString();
+}
+
+// Qt ends the program through exit() when the display goes away, with the window still there;
+// the sanitizer build tells whether the window is destroyed against a half-destroyed application.
+TEST(Startup, EndingThroughExitWhileTheWindowStandsEndsCleanly)
+{
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    const Outcome run = Start(STARTUP_FAILURE_PROBE, environment, {"--exit-while-running"});
+    EXPECT_EQ(run.status, QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("runtime error")) << run.err.toStdString();
 }
 
 TEST(Startup, WithoutADisplayTheProgramSaysSoInOneLineAndEndsWithOne)

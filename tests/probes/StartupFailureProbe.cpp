@@ -1,5 +1,6 @@
 // Starts like the program, with a main window whose building fails, and prints the text of the
-// box that start-up then shows before closing it with its button.
+// box that start-up then shows before closing it with its button. With --exit-while-running it
+// starts a plain window instead and ends through exit() while the window stands.
 
 #include "platform/Application.h"
 #include "platform/Exceptions.h"
@@ -12,6 +13,8 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -32,6 +35,15 @@ TBrokenForm* TBrokenForm::Broken = nullptr;
 
 int main(int argc, char** argv)
 {
+    // Ends through exit() while the main window stands, as Qt does when the display goes away.
+    if (argc > 1 && std::string(argv[1]) == "--exit-while-running") {
+        return RunApplication(argc, argv, [] {
+            QTimer::singleShot(0, [] { std::exit(0); });
+            Application->Initialize();
+            TForm* form = nullptr;
+            Application->CreateForm(form);
+        });
+    }
     return RunApplication(argc, argv, [] {
         QTimer::singleShot(0, [] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
