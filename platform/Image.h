@@ -32,10 +32,10 @@ public:
     void SetAlign(TAlign value);
     void SetParent(TWinControl* value) override;
 
-    void Paint(QPainter& painter) const;
+    void Paint(QPainter& painter) const override;
 
     // The parent's client area changed size.
-    void ParentResized();
+    void ParentResized() override;
 
 protected:
     void Changed(Change what) override;
