@@ -1,5 +1,6 @@
 #include "savegame/TileProperties.h"
 
+#include "savegame/FontNames.h"
 #include "savegame/PropertyRows.h"
 
 #include <algorithm>
@@ -17,13 +18,6 @@ constexpr NamedValue CursorNames[] = {
     {"crNo", crNo}, {"crAppStart", crAppStart}, {"crHelp", crHelp}, {"crHandPoint", crHandPoint},
     {"crSizeAll", crSizeAll}, {"crSize", crSize},
 };
-
-// The colours and character sets that the class library names.
-constexpr NamedValue ColorNames[] = {
-    {"clBlack", clBlack}, {"clWhite", clWhite}, {"clMenu", clMenu}, {"clWindowText", clWindowText},
-    {"clBtnFace", clBtnFace},
-};
-constexpr NamedValue CharsetNames[] = {{"ANSI_CHARSET", ANSI_CHARSET}, {"DEFAULT_CHARSET", DEFAULT_CHARSET}};
 
 constexpr NamedValue AnchorNames[] = {{"akLeft", akLeft}, {"akTop", akTop}, {"akRight", akRight}, {"akBottom", akBottom}};
 constexpr NamedValue FontStyleNames[] = {{"fsBold", fsBold}, {"fsItalic", fsItalic}, {"fsUnderline", fsUnderline}, {"fsStrikeOut", fsStrikeOut}};

@@ -135,13 +135,13 @@ const WrittenProperty WrittenProperties[] = {
      Short("Enabled") + Hex("08") + Short("TabStop") + Hex("08") + Short("Visible") + Hex("08")},
     {"own Font", [](TSpielstein& t) { t.SetParentFont(false); }, {}, FontOfNewTile + Short("Font.Style") + Hex("0B 00") + Short("ParentFont") + Hex("08")},
     {"Font parts without names", [](TSpielstein& t) {
-         t.Font().SetCharset(238);
+         t.Font().SetCharset(237);
          t.Font().SetColor(0x123456);
          t.Font().SetPitch(TFontPitch::fpFixed);
          t.Font().SetName("");
          t.Font().SetStyle(fsStrikeOut | fsBold);
      }, {},
-     Short("Font.Charset") + Hex("03 EE 00") + Short("Font.Color") + Hex("04 56 34 12 00") + Short("Font.Height") + Hex("02 F5")
+     Short("Font.Charset") + Hex("03 ED 00") + Short("Font.Color") + Hex("04 56 34 12 00") + Short("Font.Height") + Hex("02 F5")
          + Short("Font.Pitch") + Hex("07") + Short("fpFixed") + Short("Font.Style") + Hex("0B") + Short("fsBold") + Short("fsStrikeOut")
          + Hex("00") + Short("ParentFont") + Hex("08")},
     {"ModalResult", [](TSpielstein& t) { t.SetModalResult(2); }, {}, Short("ModalResult") + Hex("02 02")},
