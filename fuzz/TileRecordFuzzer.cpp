@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -24,15 +25,16 @@ void Require(bool condition)
         __builtin_trap();
 }
 
-// Reads what the writer made into a tile of a window of its own, so that the name is free.
+// Reads what the writer made into a tile of a window of its own, so that the name is free. The
+// window stays from one input to the next; the tile goes as soon as it is written again.
 std::vector<std::uint8_t> ReadAndWriteAgain(const std::vector<std::uint8_t>& record)
 {
-    TWinControl window(nullptr);
-    TSpielstein& copy = *new TSpielstein(&window);
+    static TWinControl window(nullptr);
+    const auto copy = std::make_unique<TSpielstein>(&window);
     TMemoryStream stream(record);
-    ReadTileRecord(stream, copy);
+    ReadTileRecord(stream, *copy);
     Require(stream.Position() == stream.Size());
-    return record::Written(copy);
+    return record::Written(*copy);
 }
 
 void CheckRoundTrip(const TSpielstein& tile)

@@ -6,13 +6,30 @@
 
 #include <memory>
 
-void SaveTiles(const TComponent& window, const std::string& fileName)
+void WriteTiles(const TComponent& window, TStream& stream)
 {
-    TFileStream file(fileName, TFileMode::fmCreate);
     const int count = window.ComponentCount();
     for (int k = 0; k < count; ++k)
         if (IsTile(window.Components(k)))
-            WriteTileRecord(file, static_cast<const TSpielstein&>(*window.Components(k)));
+            WriteTileRecord(stream, static_cast<const TSpielstein&>(*window.Components(k)));
+}
+
+void ReadTiles(TWinControl& window, TStream& stream, const TileHandlerBinding& bindHandlers)
+{
+    while (stream.Position() < stream.Size()) {
+        // A tile whose record fails goes at once: it was never shown and must not be saved.
+        auto tile = std::make_unique<TSpielstein>(&window);
+        ReadTileRecord(stream, *tile);
+        bindHandlers(*tile);
+        tile->SetParent(&window);
+        tile.release(); // the window owns it now
+    }
+}
+
+void SaveTiles(const TComponent& window, const std::string& fileName)
+{
+    TFileStream file(fileName, TFileMode::fmCreate);
+    WriteTiles(window, file);
     file.Commit();
 }
 
@@ -21,12 +38,5 @@ void LoadTiles(TWinControl& window, const std::string& fileName, const TileHandl
     // Opened before any tile goes, so that a missing file costs the player nothing.
     TFileStream file(fileName, TFileMode::fmOpenRead);
     RemoveAllTiles(window);
-    while (file.Position() < file.Size()) {
-        // A tile whose record fails goes at once: it was never shown and must not be saved.
-        auto tile = std::make_unique<TSpielstein>(&window);
-        ReadTileRecord(file, *tile);
-        bindHandlers(*tile);
-        tile->SetParent(&window);
-        tile.release(); // the window owns it now
-    }
+    ReadTiles(window, file, bindHandlers);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 class TComponent;
+class TStream;
 class TWinControl;
 
 // Writes the record of every tile that the window owns, in component-list order, to a new file
@@ -19,3 +20,9 @@ void SaveTiles(const TComponent& window, const std::string& fileName);
 // not open raises EFOpenError and costs the window nothing; a record that fails raises its
 // failure and its tile goes at once, while the tiles read before it stay.
 void LoadTiles(TWinControl& window, const std::string& fileName, const TileHandlerBinding& bindHandlers);
+
+// The two halves of the above without the file: the record of every tile of the window written
+// at the stream's position; and the tiles of the records from the stream's position to its end
+// read onto the window, after those there, each shown as it is read.
+void WriteTiles(const TComponent& window, TStream& stream);
+void ReadTiles(TWinControl& window, TStream& stream, const TileHandlerBinding& bindHandlers);
