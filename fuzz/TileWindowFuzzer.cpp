@@ -85,9 +85,13 @@ void DragFirstTile()
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     UseOffscreenPlatform();
-    static QApplication application(*argc, *argv);
-    static ShownMainWindow window;
-    Require(window.Exposed());
+    static auto* application = new QApplication(*argc, *argv);
+    static auto* window = new ShownMainWindow;
+    Require(application && window->Exposed());
+    // The fuzzer calls exit only when a run ends well (every failure leaves by _Exit, with its
+    // own code), and Qt cannot be taken down from an exit handler: some of its globals would go
+    // before the application that uses them. So the process ends here, at once.
+    std::atexit([] { std::_Exit(0); });
     return 0;
 }
 
