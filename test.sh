@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the sanitizer build, a short fuzzing session of the save-file
-# reader, one pass of the benchmarks, and last the plain build's tests, whose summary ends it.
+# Builds and runs every test: the sanitizer build, a short fuzzing session of each fuzz target
+# (the save-file reader, and records on the shown window), one pass of the benchmarks, and last
+# the plain build's tests, whose summary ends it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 jobs="$(nproc)"
@@ -21,7 +22,7 @@ cmake --build "$root/build-sanitize" -j"$jobs"
   ctest --output-on-failure -j"$jobs")
 
 if [ -f "$root/fuzz/run.sh" ]; then
-  echo "== fuzzing the save-file reader"
+  echo "== fuzzing the save-file reader and records on the window"
   bash "$root/fuzz/run.sh" "$root/build-fuzz"
 fi
 

@@ -4,6 +4,8 @@
 #include "savegame/PropertyRows.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -125,18 +127,43 @@ static_assert(std::size(Properties) == 47);
 
 std::span<const PropertyRow> TileProperties() { return Properties; }
 
+namespace {
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Orders names as SameText matches them: without regard to the case of A to Z.
+bool TextLess(std::string_view a, std::string_view b)
+{
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+        [](char x, char y) { return LowerAscii(x) < LowerAscii(y); });
+}
+
+// The table's rows ordered by name, made on first use; the tables are few and never change.
+const std::vector<const PropertyRow*>& RowsByName(std::span<const PropertyRow> table)
+{
+    static std::vector<std::pair<const PropertyRow*, std::vector<const PropertyRow*>>> indexes;
+    for (const auto& [rows, byName] : indexes)
+        if (rows == table.data())
+            return byName;
+    std::vector<const PropertyRow*> byName;
+    for (const PropertyRow& row : table)
+        byName.push_back(&row);
+    std::sort(byName.begin(), byName.end(), [](const PropertyRow* a, const PropertyRow* b) { return TextLess(a->name, b->name); });
+    return indexes.emplace_back(table.data(), std::move(byName)).second;
+}
+
+} // namespace
+
 const PropertyRow* FindProperty(std::span<const PropertyRow> table, std::string_view name, std::size_t from)
 {
-    const std::size_t count = table.size();
-    if (from >= count)
-        from = 0;
-    for (std::size_t i = from; i < count; ++i)
-        if (SameText(table[i].name, name))
-            return &table[i];
-    for (std::size_t i = 0; i < from; ++i)
-        if (SameText(table[i].name, name))
-            return &table[i];
-    return nullptr;
+    if (from < table.size() && SameText(table[from].name, name))
+        return &table[from];
+    // Any other name, also one that repeats or comes out of order, costs a binary search, so
+    // that a long record of such names takes no longer per property than one in order.
+    const auto& byName = RowsByName(table);
+    const auto it = std::lower_bound(byName.begin(), byName.end(), name,
+        [](const PropertyRow* row, std::string_view n) { return TextLess(row->name, n); });
+    return it != byName.end() && SameText((*it)->name, name) ? *it : nullptr;
 }
 
 const NamedValue* FindName(std::span<const NamedValue> names, std::string_view name)

@@ -72,9 +72,10 @@ private:
 // The tile's properties, in record order.
 std::span<const PropertyRow> TileProperties();
 
-// The row of that name in the table, compared without regard to the case of A to Z. The
-// search begins at row `from` and wraps around: records list their properties in table
-// order, so a reader that starts behind the row it found last mostly hits at once.
+// The row of that name in the table, compared without regard to the case of A to Z. Row
+// `from` is tried first: records list their properties in table order, so a reader that asks
+// for the row behind the one it found last mostly hits at once; any other name is looked up
+// among the rows ordered by name.
 const PropertyRow* FindProperty(std::span<const PropertyRow> table, std::string_view name, std::size_t from = 0);
 // The entry of that name, compared likewise; and the first entry that holds the value.
 const NamedValue* FindName(std::span<const NamedValue> names, std::string_view name);
