@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include "platform/ChildLayers.h"
 #include "platform/Exceptions.h"
 #include "platform/Form.h"
 
@@ -129,6 +130,8 @@ void CallHandler(const std::function<void()>& handler) noexcept
             ReportFailedDisplay();
         }
     }
+    // What the handler made appears at once, all of it together.
+    ChildLayers::ShowPending();
 }
 
 std::string FullStopFor(const std::string& message, TFullStop rule)

@@ -1,10 +1,12 @@
 #include "platform/WinControl.h"
 
 #include "platform/Accessibility.h"
+#include "platform/ChildLayers.h"
 #include "platform/Exceptions.h"
 #include "platform/Form.h"
 #include "platform/PeerLimits.h"
 
+#include <QApplication>
 #include <QWidget>
 
 #include <algorithm>
@@ -123,7 +125,7 @@ QWidget* TWinControl::CreatePeerWidget(QWidget* parentWidget)
 void TWinControl::CreatePeer()
 {
     if (!peer_) {
-        peer_ = CreatePeerWidget(Parent() ? Parent()->Peer() : nullptr);
+        peer_ = CreatePeerWidget(Parent() ? Parent()->PlaceForChildPeer() : nullptr);
         SetAccessiblePeer(peer_, this);
         for (Change what : {Change::Bounds, Change::Caption, Change::Font, Change::Enabled})
             UpdatePeer(what);
@@ -140,8 +142,12 @@ void TWinControl::DestroyPeer()
         return;
     for (TControl* c : controls_)
         c->ParentPeerDestroying();
+    childLayers_.reset();
+    QWidget* place = peer_->parentWidget();
     delete peer_;
     peer_ = nullptr;
+    if (Parent() && Parent()->childLayers_)
+        Parent()->childLayers_->ChildGone(place);
 }
 
 void TWinControl::Changed(Change what)
@@ -157,14 +163,9 @@ void TWinControl::UpdatePeer(Change what)
         peer_->setGeometry(PeerRect(Left(), Top(), Width(), Height(),
             peer_->parentWidget() ? peer_->parentWidget()->size() : QSize(Width(), Height())));
         break;
-    case Change::Font: {
-        peer_->setFont(Font().ToQFont());
-        QPalette palette = peer_->palette();
-        palette.setColor(QPalette::ButtonText, ToQColor(Font().Color()));
-        palette.setColor(QPalette::WindowText, ToQColor(Font().Color()));
-        peer_->setPalette(palette);
+    case Change::Font:
+        ApplyFont();
         break;
-    }
     case Change::Visible:
         if (Parent())
             peer_->setVisible(Visible());
@@ -195,6 +196,52 @@ TWinControl* TWinControl::WindowedControlAt(QPointF pointInParent)
         if (TWinControl* found = (*it)->WindowedControlAt(local))
             return found;
     return this;
+}
+
+QWidget* TWinControl::PlaceForChildPeer()
+{
+    if (!childLayers_)
+        childLayers_ = std::make_unique<ChildLayers>(peer_);
+    return childLayers_->PlaceForNewChild();
+}
+
+void TWinControl::ApplyFont()
+{
+    // As with the palette below: a widget that inherits its font shares the font's engine with
+    // its siblings, while each font of its own is matched against the font database anew.
+    const QFont font = Font().ToQFont();
+    const QWidget* above = peer_->parentWidget();
+    const QFont inherited = above ? above->font() : QApplication::font(peer_);
+    if (font == inherited && font.resolveMask() == inherited.resolveMask()) {
+        if (peer_->testAttribute(Qt::WA_SetFont))
+            peer_->setFont(QFont());
+    } else {
+        peer_->setFont(font);
+    }
+    ApplyTextColour();
+    for (TControl* c : controls_)
+        if (auto* windowed = dynamic_cast<TWinControl*>(c); windowed && windowed->peer_)
+            windowed->ApplyFont();
+}
+
+void TWinControl::ApplyTextColour()
+{
+    // A widget with a palette of its own, and every widget below it, gets a palette that no
+    // other widget shares, and the style caches its drawings by palette: a cache entry per tile,
+    // and none of them ever used again. So a control sets a palette only where its text colour
+    // is not the one it would inherit.
+    const QColor colour = ToQColor(Font().Color());
+    const QWidget* above = peer_->parentWidget();
+    const QPalette inherited = above ? above->palette() : QApplication::palette(peer_);
+    if (inherited.color(QPalette::ButtonText) == colour && inherited.color(QPalette::WindowText) == colour) {
+        if (peer_->testAttribute(Qt::WA_SetPalette))
+            peer_->setPalette(QPalette());
+    } else {
+        QPalette palette = inherited;
+        palette.setColor(QPalette::ButtonText, colour);
+        palette.setColor(QPalette::WindowText, colour);
+        peer_->setPalette(palette);
+    }
 }
 
 void TWinControl::DescendantLeaving(TWinControl* control)

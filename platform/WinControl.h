@@ -6,8 +6,10 @@
 
 #include "platform/Control.h"
 
+#include <memory>
 #include <vector>
 
+class ChildLayers;
 class QWidget;
 class TForm;
 
@@ -81,6 +83,12 @@ private:
     void RemoveControl(TControl* control);
     // Brings the places that children hold in the tab list up to date over [from, to).
     void RenumberTabList(int from, int to);
+    // The widget in which a new child's peer is made, above those of all children before it.
+    QWidget* PlaceForChildPeer();
+    // Gives the peer the font and its colour, inherited where they are what the peer would
+    // inherit, and then those of the children, since what they inherit changed with them.
+    void ApplyFont();
+    void ApplyTextColour();
     friend class TControl;
 
     std::vector<TControl*> controls_;
@@ -89,4 +97,6 @@ private:
     int tabIndex_ = -1;
     bool tabStop_ = true;
     QWidget* peer_ = nullptr;
+    // Where the peers of the children stand, from the first child's peer until the peer goes.
+    std::unique_ptr<ChildLayers> childLayers_;
 };

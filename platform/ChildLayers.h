@@ -1,0 +1,69 @@
+#pragma once
+// Where the Qt peers of a windowed control's children stand.
+//
+// Qt paints overlapping sibling widgets by a recursion one call deep per sibling, and for each
+// widget that appears it walks that widget's siblings (the widget under the pointer for the
+// synthetic enter and leave, the opaque siblings above it). A window of tens of thousands of
+// child widgets would overflow the stack when painted and slow down with every child. So only
+// the first children stand on the peer itself; later ones go into layers: widgets of the peer's
+// size that draw nothing and are transparent to the mouse (the form's router decides every
+// delivery anyway), each holding at most LayerSize children, gathered into groups of at most
+// GroupSize layers, all in the children's stacking order. A child made later still lies above
+// every child made before it.
+//
+// A new layer stays hidden while children go into it, and is shown once: when it is full, when
+// the handler that made them returns, or when the event loop next runs. Showing a widget under
+// the pointer costs Qt a round trip to the X server; children shown with their layer cost none.
+
+#include <QObject>
+#include <QPointer>
+
+#include <vector>
+
+class QWidget;
+
+class ChildLayers final : public QObject {
+public:
+    // Children on the peer itself before layers begin.
+    static constexpr int DirectChildren = 64;
+    static constexpr int LayerSize = 256;
+    static constexpr int GroupSize = 256;
+
+    explicit ChildLayers(QWidget* peer);
+    ~ChildLayers() override;
+    ChildLayers(const ChildLayers&) = delete;
+    ChildLayers& operator=(const ChildLayers&) = delete;
+
+    // The widget in which to make the peer of a new child: one that lies above every child
+    // placed before.
+    QWidget* PlaceForNewChild();
+    // A child's peer that stood in this place (its parent widget) has been destroyed.
+    void ChildGone(QWidget* place);
+
+    // Shows every layer that is still hidden, of every control.
+    static void ShowPending();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Layer {
+        QWidget* widget;
+        int children = 0;
+    };
+    struct Group {
+        QWidget* widget;
+        std::vector<Layer> layers;
+    };
+
+    Layer& OpenLayer();
+    void ShowOpenLayer();
+    void StopWaiting();
+    QWidget* MakeCover(QWidget* parent) const;
+
+    QWidget* peer_;
+    int direct_ = 0;
+    std::vector<Group> groups_;
+    // The top layer while it is hidden and takes children.
+    QPointer<QWidget> open_;
+};

@@ -1,0 +1,162 @@
+// Many windowed children on one form: their peers stand in layers of bounded size, and what Qt
+// paints and routes still follows the children's order.
+
+#include "platform/Application.h"
+#include "platform/Button.h"
+#include "platform/ChildLayers.h"
+#include "platform/Form.h"
+#include "support/Gui.h"
+
+#include <QPushButton>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The push buttons below the widget in the order Qt paints them, bottom first: each widget's
+// children in order, each child before its own children.
+void CollectPaintOrder(const QWidget* widget, std::vector<const QWidget*>& order)
+{
+    for (const QObject* child : widget->children()) {
+        const auto* w = qobject_cast<const QWidget*>(child);
+        if (!w || w->isHidden())
+            continue;
+        if (qobject_cast<const QPushButton*>(w))
+            order.push_back(w);
+        CollectPaintOrder(w, order);
+    }
+}
+
+qsizetype MostChildrenOfAnyWidgetBelow(const QWidget* widget)
+{
+    qsizetype most = widget->children().size();
+    for (const QObject* child : widget->children())
+        if (const auto* w = qobject_cast<const QWidget*>(child))
+            most = std::max(most, MostChildrenOfAnyWidgetBelow(w));
+    return most;
+}
+
+class ChildLayersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form = new TForm(Application);
+        form->SetClientWidth(300);
+        form->SetClientHeight(200);
+        form->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Peer()));
+    }
+    void TearDown() override { delete form; }
+
+    TButton* Add(int left = 10, int top = 10)
+    {
+        auto* button = new TButton(form);
+        button->SetBounds(left, top, 30, 30);
+        button->SetParent(form);
+        buttons.push_back(button);
+        return button;
+    }
+    void Remove(std::size_t index)
+    {
+        delete buttons.at(index);
+        buttons.erase(buttons.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+    // What a handler's return or the event loop does: the layers still hidden are shown.
+    static void Settle()
+    {
+        ChildLayers::ShowPending();
+        QCoreApplication::processEvents();
+    }
+    std::vector<const QWidget*> PaintOrder() const
+    {
+        std::vector<const QWidget*> order;
+        CollectPaintOrder(form->Peer(), order);
+        return order;
+    }
+    std::vector<const QWidget*> PeersInCreationOrder() const
+    {
+        std::vector<const QWidget*> peers;
+        for (const TButton* b : buttons)
+            peers.push_back(b->Peer());
+        return peers;
+    }
+
+    TForm* form = nullptr;
+    std::vector<TButton*> buttons;
+};
+
+TEST_F(ChildLayersTest, ManyChildrenArePaintedInTheirOrderWithNoWidgetHoldingMoreThanALayer)
+{
+    const int count = 3 * ChildLayers::LayerSize + ChildLayers::DirectChildren + 7;
+    for (int i = 0; i < count; ++i)
+        Add();
+    Settle();
+    EXPECT_EQ(PaintOrder(), PeersInCreationOrder());
+    EXPECT_LE(MostChildrenOfAnyWidgetBelow(form->Peer()), ChildLayers::LayerSize);
+    for (const TButton* b : buttons) {
+        ASSERT_TRUE(b->Peer()->isVisible());
+        // A layer is as large as the form and stands at its origin: a peer's place is the
+        // control's place on the form.
+        ASSERT_EQ(b->Peer()->mapTo(form->Peer(), QPoint(0, 0)), QPoint(10, 10));
+    }
+}
+
+TEST_F(ChildLayersTest, AChildThatArrivesLaterLiesAboveAllOthersWhereverOnesWentBefore)
+{
+    for (int i = 0; i < ChildLayers::DirectChildren + 2 * ChildLayers::LayerSize; ++i)
+        Add();
+    Settle();
+    // From the middle of a layer, a whole layer's worth from the top, and from among the
+    // children on the form itself.
+    Remove(ChildLayers::DirectChildren + ChildLayers::LayerSize / 2);
+    for (int i = 0; i < ChildLayers::LayerSize; ++i)
+        Remove(buttons.size() - 1);
+    Remove(3);
+    Add();
+    Settle();
+    Add();
+    Add();
+    Settle();
+    EXPECT_EQ(PaintOrder(), PeersInCreationOrder());
+}
+
+TEST_F(ChildLayersTest, LayersGoWithTheirLastChildAndFollowTheFormsSize)
+{
+    for (int i = 0; i < ChildLayers::DirectChildren + ChildLayers::LayerSize + 1; ++i)
+        Add();
+    Settle();
+    form->SetClientWidth(420);
+    form->SetClientHeight(260);
+    for (const QObject* child : form->Peer()->children()) {
+        if (const auto* w = qobject_cast<const QWidget*>(child); w && !qobject_cast<const QPushButton*>(w))
+            EXPECT_EQ(w->geometry(), QRect(0, 0, 420, 260));
+    }
+
+    while (!buttons.empty())
+        Remove(buttons.size() - 1);
+    EXPECT_TRUE(form->Peer()->findChildren<QWidget*>().isEmpty());
+    // With the layers gone the next children stand on the form itself again.
+    Add();
+    EXPECT_EQ(buttons.back()->Peer()->parentWidget(), form->Peer());
+}
+
+TEST_F(ChildLayersTest, ChildrenOfLayersAreShownByTheEndOfTheHandlerThatMadeThem)
+{
+    for (int i = 0; i < ChildLayers::DirectChildren; ++i)
+        Add();
+    TButton* command = Add(200, 150);
+    command->OnClick = [this](TObject*) {
+        for (int i = 0; i < 10; ++i)
+            Add();
+    };
+    gui::Click(*form, {215, 165});
+    ASSERT_EQ(buttons.size(), static_cast<std::size_t>(ChildLayers::DirectChildren + 11));
+    for (const TButton* b : buttons)
+        EXPECT_TRUE(b->Peer()->isVisible());
+}
+
+} // namespace
