@@ -4,6 +4,17 @@
 
 #include <QPushButton>
 
+#include <string_view>
+
+namespace {
+
+// A button shows only what fits in it: a few characters on a tile, a few hundred on a button
+// as wide as a screen. Qt is given at most this many of a caption's characters, for it lays
+// out a text of a gigabyte for minutes, in more memory than there is, and then fails.
+constexpr std::size_t kMostCharactersShown = 4096;
+
+} // namespace
+
 TButton::TButton(TComponent* AOwner) : TWinControl(AOwner)
 {
     SetBounds(0, 0, 75, 25);
@@ -39,7 +50,8 @@ void TButton::UpdatePeer(Change what)
 {
     TWinControl::UpdatePeer(what);
     if (what == Change::Caption)
-        static_cast<QPushButton*>(Peer())->setText(FromWindows1252(Caption()));
+        static_cast<QPushButton*>(Peer())->setText(
+            FromWindows1252(std::string_view(Caption()).substr(0, kMostCharactersShown)));
     if (what == Change::Enabled)
         UpdateLook();
 }

@@ -13,7 +13,7 @@ constexpr std::array<char16_t, 32> kHighTable = {
 
 } // namespace
 
-QString FromWindows1252(const std::string& bytes)
+QString FromWindows1252(std::string_view bytes)
 {
     QString text;
     text.reserve(static_cast<qsizetype>(bytes.size()));

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <string>
+#include <string_view>
 
-QString FromWindows1252(const std::string& bytes);
+QString FromWindows1252(std::string_view bytes);
 std::string ToWindows1252(const QString& text);
