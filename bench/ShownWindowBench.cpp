@@ -1,0 +1,464 @@
+// The commands that make, remove and save tiles, on the main window shown on a real X server,
+// at 1,000, 10,000 and 100,000 tiles, against as many bare QPushButtons shown the same way on
+// a window of the same size. The program starts its own Xvfb (and ends it), so what it
+// measures is what a player's X server makes Qt do: painting, the server round trips, and
+// whatever Qt does per widget on a window under the pointer.
+//
+// Each figure is the command and then everything up to the window being painted and the X
+// server having caught up. The pointer stands on "Laden" while the commands run, as it does
+// when a player clicks it; for the bare buttons it stands outside their window, where Qt does
+// least for a new widget. Reported: cost per tile, its ratio to the bare buttons', and how the
+// cost per tile at 10,000 and 100,000 compares with that at 1,000.
+
+#include "app/Lettrino1.h"
+#include "platform/Application.h"
+#include "tiles/Spielstein.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QWindow>
+
+#include <benchmark/benchmark.h>
+#include <xcb/xcb.h>
+
+#include <QThread>
+
+#include <chrono>
+#include <malloc.h>
+#include <fcntl.h>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <signal.h>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+pid_t serverPid = -1;
+
+// CPU seconds of this process, all its threads, and of the X server, which paints for it.
+double ProcessAndServerCpu()
+{
+    timespec t {};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    double seconds = static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    if (serverPid > 0) {
+        if (FILE* stat = std::fopen(("/proc/" + std::to_string(serverPid) + "/stat").c_str(), "r")) {
+            // utime and stime are fields 14 and 15; the command in field 2 holds no spaces here.
+            unsigned long utime = 0, stime = 0;
+            if (std::fscanf(stat, "%*d %*s %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime) == 2)
+                seconds += static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+            std::fclose(stat);
+        }
+    }
+    return seconds;
+}
+
+// Wall-clock and CPU time since it was made. The machine is shared, so the CPU time is the
+// steadier figure; the wall-clock time is what a player waits.
+class Stopwatch {
+public:
+    double Seconds() const { return std::chrono::duration<double>(Clock::now() - wall_).count(); }
+    double CpuSeconds() const { return ProcessAndServerCpu() - cpu_; }
+
+private:
+    Clock::time_point wall_ = Clock::now();
+    double cpu_ = ProcessAndServerCpu();
+};
+
+struct Totals {
+    double wall = 0, cpu = 0;
+    void Add(const Stopwatch& s)
+    {
+        wall += s.Seconds();
+        cpu += s.CpuSeconds();
+    }
+};
+
+// A fresh folder, made the current directory while it lives.
+struct Folder {
+    Folder()
+    {
+        previous = fs::current_path();
+        std::string pattern = (fs::temp_directory_path() / "lettrino-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        path = pattern;
+        fs::current_path(path);
+    }
+    ~Folder()
+    {
+        fs::current_path(previous);
+        fs::remove_all(path);
+    }
+    fs::path previous, path;
+};
+
+xcb_connection_t* Connection()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// Runs every event that is waiting, paints what is dirty, and waits until the X server has
+// done all that it was asked.
+void Settle()
+{
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (xcb_connection_t* c = Connection())
+            std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    }
+}
+
+void ShowAndWait(QWidget* widget)
+{
+    widget->show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!(widget->windowHandle() && widget->windowHandle()->isExposed()) && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    Settle();
+}
+
+// Puts the pointer on a point of the window and lets Qt see it there.
+void PointAt(QWidget* window, QPoint at)
+{
+    QCursor::setPos(window->mapToGlobal(at));
+    for (int i = 0; i < 5; ++i) {
+        Settle();
+        QThread::msleep(5);
+    }
+}
+
+// Outside every window of this program.
+void PointAway()
+{
+    QCursor::setPos(1200, 1000);
+    for (int i = 0; i < 5; ++i) {
+        Settle();
+        QThread::msleep(5);
+    }
+}
+
+// The main window, shown, with the pointer on "Laden", holding n tiles in rows of twenty.
+struct Window {
+    explicit Window(std::int64_t tiles)
+    {
+        Application->CreateForm(Lettrino1);
+        Lettrino1->Show();
+        ShowAndWait(Lettrino1->Peer());
+        for (std::int64_t dealt = 0; dealt < tiles; dealt += 20)
+            Lettrino1->BBuchstabenClick(nullptr);
+        Settle();
+    }
+    ~Window()
+    {
+        delete Lettrino1;
+        Lettrino1 = nullptr;
+    }
+    void PointAtLaden() { PointAt(Lettrino1->Peer(), QPoint(467, 372)); }
+};
+
+// A plain window of the main window's size, beside it, for the bare push buttons.
+struct BareWindow {
+    BareWindow()
+    {
+        widget.setFixedSize(658, 394);
+        widget.move(136, 600);
+        ShowAndWait(&widget);
+    }
+    ~BareWindow() { Destroy(); }
+    void Make(std::int64_t count)
+    {
+        for (std::int64_t i = 0; i < count; ++i) {
+            auto* b = new QPushButton(QString(QChar(static_cast<char16_t>('A' + i % 26))), &widget);
+            b->setGeometry(static_cast<int>(30 * (i % 20 + 1)), 30, 30, 30);
+            b->show();
+            buttons.push_back(b);
+        }
+    }
+    void Destroy()
+    {
+        for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
+            delete *it;
+        buttons.clear();
+    }
+    QWidget widget;
+    std::vector<QPushButton*> buttons;
+};
+
+void Report(benchmark::State& state, const Totals& ours, const Totals& bare, double tiles)
+{
+    const double n = static_cast<double>(state.iterations()) * tiles;
+    state.counters["us_per_tile"] = ours.wall / n * 1e6;
+    state.counters["bare_us_per_tile"] = bare.wall / n * 1e6;
+    state.counters["ratio"] = ours.wall / bare.wall;
+    state.counters["cpu_us_per_tile"] = ours.cpu / n * 1e6;
+    state.counters["bare_cpu_us_per_tile"] = bare.cpu / n * 1e6;
+    state.counters["cpu_ratio"] = ours.cpu / bare.cpu;
+}
+
+// "Laden" of a file of n tiles onto a window that holds n tiles: n removed, n made, painted.
+// Its floor: n bare push buttons destroyed and n made and shown, painted.
+void BM_Laden(benchmark::State& state)
+{
+    const std::int64_t tiles = state.range(0);
+    Folder folder;
+    Window window(tiles);
+    Lettrino1->BSpeichernClick(nullptr);
+    BareWindow bare;
+    bare.Make(tiles);
+    Settle();
+    Totals ours, floor;
+    for (auto _ : state) {
+        window.PointAtLaden();
+        Stopwatch t;
+        CallHandler([] { Lettrino1->BLadenClick(nullptr); });
+        Settle();
+        state.SetIterationTime(t.Seconds());
+        ours.Add(t);
+        PointAway();
+        t = Stopwatch();
+        bare.Destroy();
+        bare.Make(tiles);
+        Settle();
+        floor.Add(t);
+    }
+    if (Lettrino1->ComponentCount() != 8 + tiles)
+        state.SkipWithError("the tiles did not load");
+    Report(state, ours, floor, static_cast<double>(tiles));
+}
+
+// "Neues Spiel" on a window that holds n tiles: n removed, twenty dealt, painted. Its floor:
+// n bare push buttons destroyed and twenty made and shown, painted.
+void BM_NeuesSpiel(benchmark::State& state)
+{
+    const std::int64_t tiles = state.range(0);
+    Window window(0);
+    BareWindow bare;
+    Totals ours, floor;
+    for (auto _ : state) {
+        for (std::int64_t dealt = 20; dealt < tiles; dealt += 20)
+            Lettrino1->BBuchstabenClick(nullptr);
+        bare.Make(tiles - 20);
+        Settle();
+        window.PointAtLaden();
+        Stopwatch t;
+        CallHandler([] { Lettrino1->BStartClick(nullptr); });
+        Settle();
+        state.SetIterationTime(t.Seconds());
+        ours.Add(t);
+        PointAway();
+        t = Stopwatch();
+        bare.Destroy();
+        bare.Make(20);
+        Settle();
+        floor.Add(t);
+        bare.Destroy();
+    }
+    Report(state, ours, floor, static_cast<double>(tiles));
+}
+
+// "Neue Buchstaben" on a window that already holds n tiles: twenty more. Its floor: twenty bare
+// push buttons made and shown beside n. Both grow by twenty a round. The command and the
+// repaint after it are told apart: the repaint draws every tile under the new row, for the bare
+// buttons as for the tiles, since a push button's rounded corners let the ones below show.
+void BM_NeueBuchstaben(benchmark::State& state)
+{
+    const std::int64_t tiles = state.range(0);
+    Window window(tiles);
+    BareWindow bare;
+    bare.Make(tiles);
+    Settle();
+    Totals ours, floor, oursPaint, floorPaint;
+    for (auto _ : state) {
+        window.PointAtLaden();
+        Stopwatch t;
+        CallHandler([] { Lettrino1->BBuchstabenClick(nullptr); });
+        state.SetIterationTime(t.Seconds());
+        ours.Add(t);
+        t = Stopwatch();
+        Settle();
+        oursPaint.Add(t);
+        PointAway();
+        t = Stopwatch();
+        bare.Make(20);
+        floor.Add(t);
+        t = Stopwatch();
+        Settle();
+        floorPaint.Add(t);
+    }
+    Report(state, ours, floor, 20);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["repaint_ms"] = oursPaint.wall / n * 1e3;
+    state.counters["bare_repaint_ms"] = floorPaint.wall / n * 1e3;
+}
+
+// "Speichern" of n tiles. Its floor is not Qt's: the same bytes written with one write call
+// and synced, as the save must do at least.
+void BM_Speichern(benchmark::State& state)
+{
+    const std::int64_t tiles = state.range(0);
+    Folder folder;
+    Window window(tiles);
+    window.PointAtLaden();
+    Totals ours, floor;
+    for (auto _ : state) {
+        Stopwatch t;
+        CallHandler([] { Lettrino1->BSpeichernClick(nullptr); });
+        Settle();
+        state.SetIterationTime(t.Seconds());
+        ours.Add(t);
+        std::vector<char> bytes(fs::file_size("Lettrino.dat"));
+        t = Stopwatch();
+        FILE* f = std::fopen("Floor.dat", "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fflush(f);
+        ::fsync(fileno(f));
+        std::fclose(f);
+        floor.Add(t);
+    }
+    Report(state, ours, floor, static_cast<double>(tiles));
+}
+
+// Few rounds at the large sizes: one "Laden" of 100,000 tiles is seconds of work.
+void Sizes(benchmark::internal::Benchmark* b)
+{
+    b->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+#define SHOWN_BENCHMARK(function)                                        \
+    BENCHMARK(function)->Apply(Sizes)->Arg(1000)->Iterations(5);         \
+    BENCHMARK(function)->Apply(Sizes)->Arg(10000)->Iterations(2);        \
+    BENCHMARK(function)->Apply(Sizes)->Arg(100000)->Iterations(1)
+
+SHOWN_BENCHMARK(BM_Laden);
+SHOWN_BENCHMARK(BM_NeuesSpiel);
+SHOWN_BENCHMARK(BM_NeueBuchstaben);
+SHOWN_BENCHMARK(BM_Speichern);
+
+// The heap in use after 100 and after 10,000 "Neues Spiel", each painted: the tiles of one
+// game and what Qt keeps for them must go with them.
+void BM_HeapOverNeuesSpiel(benchmark::State& state)
+{
+    Window window(0);
+    window.PointAtLaden();
+    double after100 = 0, after10000 = 0;
+    for (auto _ : state) {
+        for (int game = 1; game <= 10000; ++game) {
+            CallHandler([] { Lettrino1->BStartClick(nullptr); });
+            QCoreApplication::processEvents();
+            if (game == 100)
+                after100 = static_cast<double>(::mallinfo2().uordblks);
+        }
+        after10000 = static_cast<double>(::mallinfo2().uordblks);
+    }
+    state.counters["heap_after_100_MB"] = after100 / 1e6;
+    state.counters["heap_after_10000_MB"] = after10000 / 1e6;
+    state.counters["growth_KB"] = (after10000 - after100) / 1e3;
+}
+BENCHMARK(BM_HeapOverNeuesSpiel)->Iterations(1)->Unit(benchmark::kSecond);
+
+// An X server of this program's own, on a display number it picks itself, ended at exit.
+class XServer {
+public:
+    XServer()
+    {
+        int pipeFds[2];
+        if (::pipe(pipeFds) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 3);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        char* args[] = {const_cast<char*>("Xvfb"), const_cast<char*>("-displayfd"), const_cast<char*>("3"),
+            const_cast<char*>("-screen"), const_cast<char*>("0"), const_cast<char*>("1280x1024x24"),
+            const_cast<char*>("-nolisten"), const_cast<char*>("tcp"), nullptr};
+        const int spawned = ::posix_spawnp(&pid_, "Xvfb", &actions, nullptr, args, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(pipeFds[1]);
+        if (spawned != 0) {
+            pid_ = -1;
+            ::close(pipeFds[0]);
+            return;
+        }
+        char number[32] = {};
+        std::size_t got = 0;
+        while (got < sizeof number - 1) {
+            const ssize_t n = ::read(pipeFds[0], number + got, 1);
+            if (n <= 0 || number[got] == '\n')
+                break;
+            got += 1;
+        }
+        ::close(pipeFds[0]);
+        number[got] = 0;
+        if (got > 0)
+            display_ = std::string(":") + number;
+    }
+    ~XServer()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& Display() const { return display_; }
+    pid_t Pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+} // namespace
+
+// Qt paints overlapping sibling widgets by a recursion one call deep per sibling, so 100,000
+// bare push buttons on one window need a stack of some 30 MB. The floor gets it: the program
+// runs itself again with a stack limit of 1 GiB. The main window does not need it (its tiles
+// stand in layers of bounded size); a test paints 100,000 tiles on the ordinary stack.
+void RunWithDeepStack(char** argv)
+{
+    constexpr rlim_t kStack = rlim_t(1) << 30;
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= kStack)
+        return;
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < kStack)
+        return;
+    limit.rlim_cur = kStack;
+    if (::setrlimit(RLIMIT_STACK, &limit) == 0)
+        ::execv("/proc/self/exe", argv);
+}
+
+int main(int argc, char** argv)
+{
+    RunWithDeepStack(argv);
+    XServer server;
+    if (server.Display().empty()) {
+        std::fprintf(stderr, "ShownWindowBench: no Xvfb could be started (scripts/install-deps.sh installs it)\n");
+        return 1;
+    }
+    ::setenv("DISPLAY", server.Display().c_str(), 1);
+    serverPid = server.Pid();
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
