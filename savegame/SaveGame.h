@@ -7,6 +7,7 @@
 #include <string>
 
 class TComponent;
+class TProgressBox;
 class TStream;
 class TWinControl;
 
@@ -18,11 +19,14 @@ void SaveTiles(const TComponent& window, const std::string& fileName);
 // Opens the file, then removes every tile of the window and reads one tile from each record up
 // to the end of the file, gives it its handlers and shows it on the window. A file that does
 // not open raises EFOpenError and costs the window nothing; a record that fails raises its
-// failure and its tile goes at once, while the tiles read before it stay.
+// failure and its tile goes at once, while the tiles read before it stay. A long load shows its
+// progress; cancelling it stops after the last whole tile, as if the file ended there.
 void LoadTiles(TWinControl& window, const std::string& fileName, const TileHandlerBinding& bindHandlers);
 
 // The two halves of the above without the file: the record of every tile of the window written
 // at the stream's position; and the tiles of the records from the stream's position to its end
 // read onto the window, after those there, each shown as it is read.
 void WriteTiles(const TComponent& window, TStream& stream);
-void ReadTiles(TWinControl& window, TStream& stream, const TileHandlerBinding& bindHandlers);
+// Given a progress box, the reading tells it how far it has come and stops once it is cancelled.
+void ReadTiles(TWinControl& window, TStream& stream, const TileHandlerBinding& bindHandlers,
+    TProgressBox* progress = nullptr);

@@ -1,11 +1,22 @@
 #include "tiles/Tiles.h"
 
+#include "platform/ProgressBox.h"
+#include "platform/WinControl.h"
 #include "tiles/Spielstein.h"
 
-void RemoveAllTiles(TComponent& owner)
+#include <optional>
+
+void RemoveAllTiles(TComponent& owner, TProgressBox* progress)
 {
+    const int count = owner.ComponentCount();
+    // Removing tens of thousands of tiles takes a while; it cannot be cancelled half-way.
+    std::optional<TProgressBox> own;
+    if (!progress)
+        progress = &own.emplace(dynamic_cast<TWinControl*>(&owner), "Spielsteine werden entfernt …", count);
     // From the last entry down, so the entries not yet visited keep their places.
-    for (int k = owner.ComponentCount() - 1; k >= 0; --k)
+    for (int k = count - 1; k >= 0; --k) {
         if (IsTile(owner.Components(k)))
             delete owner.Components(k);
+        progress->Step(count - k);
+    }
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 class TComponent;
+class TProgressBox;
 class TSpielstein;
 
 // Gives a new tile its mouse handlers. The window that deals or loads the tile passes one in,
@@ -12,4 +13,5 @@ class TSpielstein;
 using TileHandlerBinding = std::function<void(TSpielstein& tile)>;
 
 // Destroys every tile that the owner owns, walking its component list from the last entry down.
-void RemoveAllTiles(TComponent& owner);
+// A long removal shows its progress, in the given box or in one of its own.
+void RemoveAllTiles(TComponent& owner, TProgressBox* progress = nullptr);

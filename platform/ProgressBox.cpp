@@ -1,0 +1,116 @@
+#include "platform/ProgressBox.h"
+
+#include "platform/Application.h"
+#include "platform/WinControl.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QProgressDialog>
+
+#include <algorithm>
+
+namespace {
+
+// The bar counts in thousandths, whatever the total: Qt's bar holds an int.
+constexpr int kBarSteps = 1000;
+
+// A progress dialog that only its cancel button, Escape or its close box can cancel, and only
+// if it has a cancel button at all.
+class ProgressDialog final : public QProgressDialog {
+public:
+    ProgressDialog(QWidget* parent, bool cancellable) : QProgressDialog(parent), cancellable_(cancellable) {}
+
+protected:
+    void reject() override
+    {
+        if (cancellable_)
+            cancel();
+    }
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (cancellable_)
+            QProgressDialog::closeEvent(event);
+        else
+            event->ignore();
+    }
+
+private:
+    bool cancellable_;
+};
+
+int BarValue(std::int64_t done, std::int64_t total)
+{
+    if (total <= 0)
+        return 0;
+    const double share = static_cast<double>(std::clamp<std::int64_t>(done, 0, total)) / static_cast<double>(total);
+    return static_cast<int>(share * kBarSteps);
+}
+
+} // namespace
+
+TProgressBox::TProgressBox(TWinControl* over, std::string text, std::int64_t total, std::string cancelText)
+    : over_(over), text_(std::move(text)), total_(total), cancelText_(std::move(cancelText))
+{
+    clock_.start();
+}
+
+TProgressBox::~TProgressBox()
+{
+    if (!dialog_)
+        return;
+    dialog_.reset();
+    if (QWidget* window = Window())
+        window->activateWindow();
+}
+
+QWidget* TProgressBox::Window() const
+{
+    return over_ && over_->Peer() ? over_->Peer()->window() : nullptr;
+}
+
+void TProgressBox::Restart(std::string text, std::int64_t total)
+{
+    text_ = std::move(text);
+    total_ = total;
+    if (dialog_) {
+        dialog_->setLabelText(QString::fromStdString(text_));
+        dialog_->setValue(0);
+    }
+}
+
+void TProgressBox::Step(std::int64_t done)
+{
+    const std::int64_t now = clock_.elapsed();
+    if (!dialog_) {
+        if (now < ShowAfterMs)
+            return;
+        Show();
+    } else if (now - lastEvents_ < std::max<std::int64_t>(HandleEventsEveryMs, 2 * eventsTook_)) {
+        // Handling the events (painting a window of many tiles above all) takes at most a
+        // third of the time, so the work stays in proportion to its size.
+        return;
+    }
+    dialog_->setValue(BarValue(done, total_));
+    QCoreApplication::processEvents();
+    cancelled_ = !cancelText_.empty() && dialog_->wasCanceled();
+    lastEvents_ = clock_.elapsed();
+    eventsTook_ = lastEvents_ - now;
+}
+
+void TProgressBox::Show()
+{
+    auto dialog = std::make_unique<ProgressDialog>(Window(), !cancelText_.empty());
+    dialog->setWindowTitle(QString::fromStdString(Application->Title()));
+    dialog->setLabelText(QString::fromStdString(text_));
+    if (cancelText_.empty())
+        dialog->setCancelButton(nullptr);
+    else
+        dialog->setCancelButtonText(QString::fromStdString(cancelText_));
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setAutoReset(false);
+    dialog->setAutoClose(false);
+    dialog->setMinimumDuration(0);
+    dialog->setRange(0, kBarSteps);
+    dialog->show();
+    dialog_ = std::move(dialog);
+}
