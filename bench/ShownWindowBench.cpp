@@ -202,15 +202,21 @@ struct BareWindow {
     std::vector<QPushButton*> buttons;
 };
 
+// Bare push buttons are measured up to 10,000. Beyond, Qt takes minutes for them: its repaint
+// manager walks all the siblings above each button it repaints, and the recursion of sibling
+// painting needs a stack of tens of megabytes. Larger sizes compare with the bare buttons'
+// cost per tile at 10,000.
+constexpr std::int64_t kLargestFloor = 10000;
+
 void Report(benchmark::State& state, const Totals& ours, const Totals& bare, double tiles)
 {
     const double n = static_cast<double>(state.iterations()) * tiles;
     state.counters["us_per_tile"] = ours.wall / n * 1e6;
-    state.counters["bare_us_per_tile"] = bare.wall / n * 1e6;
-    state.counters["ratio"] = ours.wall / bare.wall;
     state.counters["cpu_us_per_tile"] = ours.cpu / n * 1e6;
-    state.counters["bare_cpu_us_per_tile"] = bare.cpu / n * 1e6;
-    state.counters["cpu_ratio"] = ours.cpu / bare.cpu;
+    if (bare.wall > 0) {
+        state.counters["bare_us_per_tile"] = bare.wall / n * 1e6;
+        state.counters["bare_cpu_us_per_tile"] = bare.cpu / n * 1e6;
+    }
 }
 
 // "Laden" of a file of n tiles onto a window that holds n tiles: n removed, n made, painted.
@@ -221,8 +227,10 @@ void BM_Laden(benchmark::State& state)
     Folder folder;
     Window window(tiles);
     Lettrino1->BSpeichernClick(nullptr);
+    const bool withFloor = tiles <= kLargestFloor;
     BareWindow bare;
-    bare.Make(tiles);
+    if (withFloor)
+        bare.Make(tiles);
     Settle();
     Totals ours, floor;
     for (auto _ : state) {
@@ -232,6 +240,8 @@ void BM_Laden(benchmark::State& state)
         Settle();
         state.SetIterationTime(t.Seconds());
         ours.Add(t);
+        if (!withFloor)
+            continue;
         PointAway();
         t = Stopwatch();
         bare.Destroy();
@@ -242,6 +252,13 @@ void BM_Laden(benchmark::State& state)
     if (Lettrino1->ComponentCount() != 8 + tiles)
         state.SkipWithError("the tiles did not load");
     Report(state, ours, floor, static_cast<double>(tiles));
+    // What a tile holds on the heap, ours and Qt's together: the heap in use with the tiles
+    // and after a new game has replaced them by twenty.
+    const double with = static_cast<double>(::mallinfo2().uordblks);
+    CallHandler([] { Lettrino1->BStartClick(nullptr); });
+    Settle();
+    const double without = static_cast<double>(::mallinfo2().uordblks);
+    state.counters["heap_KB_per_tile"] = (with - without) / static_cast<double>(tiles - 20) / 1e3;
 }
 
 // "Neues Spiel" on a window that holds n tiles: n removed, twenty dealt, painted. Its floor:
@@ -250,12 +267,14 @@ void BM_NeuesSpiel(benchmark::State& state)
 {
     const std::int64_t tiles = state.range(0);
     Window window(0);
+    const bool withFloor = tiles <= kLargestFloor;
     BareWindow bare;
     Totals ours, floor;
     for (auto _ : state) {
         for (std::int64_t dealt = 20; dealt < tiles; dealt += 20)
             Lettrino1->BBuchstabenClick(nullptr);
-        bare.Make(tiles - 20);
+        if (withFloor)
+            bare.Make(tiles - 20);
         Settle();
         window.PointAtLaden();
         Stopwatch t;
@@ -263,6 +282,8 @@ void BM_NeuesSpiel(benchmark::State& state)
         Settle();
         state.SetIterationTime(t.Seconds());
         ours.Add(t);
+        if (!withFloor)
+            continue;
         PointAway();
         t = Stopwatch();
         bare.Destroy();
@@ -282,8 +303,10 @@ void BM_NeueBuchstaben(benchmark::State& state)
 {
     const std::int64_t tiles = state.range(0);
     Window window(tiles);
+    const bool withFloor = tiles <= kLargestFloor;
     BareWindow bare;
-    bare.Make(tiles);
+    if (withFloor)
+        bare.Make(tiles);
     Settle();
     Totals ours, floor, oursPaint, floorPaint;
     for (auto _ : state) {
@@ -295,6 +318,8 @@ void BM_NeueBuchstaben(benchmark::State& state)
         t = Stopwatch();
         Settle();
         oursPaint.Add(t);
+        if (!withFloor)
+            continue;
         PointAway();
         t = Stopwatch();
         bare.Make(20);
@@ -306,7 +331,8 @@ void BM_NeueBuchstaben(benchmark::State& state)
     Report(state, ours, floor, 20);
     const double n = static_cast<double>(state.iterations());
     state.counters["repaint_ms"] = oursPaint.wall / n * 1e3;
-    state.counters["bare_repaint_ms"] = floorPaint.wall / n * 1e3;
+    if (withFloor)
+        state.counters["bare_repaint_ms"] = floorPaint.wall / n * 1e3;
 }
 
 // "Speichern" of n tiles. Its floor is not Qt's: the same bytes written with one write call
@@ -373,6 +399,58 @@ void BM_HeapOverNeuesSpiel(benchmark::State& state)
 }
 BENCHMARK(BM_HeapOverNeuesSpiel)->Iterations(1)->Unit(benchmark::kSecond);
 
+// After the table, a line per command and size: the cost per tile, wall-clock and CPU, as a
+// ratio to the bare buttons' and to the command's own cost per tile at 1,000.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.iterations <= 0 || run.error_occurred || run.run_type == Run::RT_Aggregate)
+                continue;
+            const std::string name = run.benchmark_name();
+            const auto slash = name.find('/');
+            if (slash == std::string::npos)
+                continue;
+            auto& counters = results_[name.substr(0, slash)][std::stol(name.substr(slash + 1))];
+            for (const auto& [key, counter] : run.counters)
+                counters[key] = counter.value;
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        for (const auto& [command, sizes] : results_) {
+            const auto first = sizes.find(1000);
+            for (const auto& [tiles, c] : sizes) {
+                const auto floor = sizes.find(std::min<long>(tiles, kLargestFloor));
+                std::printf("%-18s %6ld tiles: %8.2f us per tile (CPU %8.2f)", command.c_str(), tiles, At(c, "us_per_tile"),
+                    At(c, "cpu_us_per_tile"));
+                if (floor != sizes.end() && At(floor->second, "bare_us_per_tile") > 0)
+                    std::printf(" = %5.2f x the floor%s (CPU %5.2f x)",
+                        At(c, "us_per_tile") / At(floor->second, "bare_us_per_tile"),
+                        floor->first == tiles ? "" : " at 10000",
+                        At(c, "cpu_us_per_tile") / At(floor->second, "bare_cpu_us_per_tile"));
+                if (first != sizes.end() && tiles != 1000)
+                    std::printf("; %5.2f x its cost per tile at 1000 (CPU %5.2f x)",
+                        At(c, "us_per_tile") / At(first->second, "us_per_tile"),
+                        At(c, "cpu_us_per_tile") / At(first->second, "cpu_us_per_tile"));
+                std::printf("\n");
+            }
+        }
+    }
+
+private:
+    using Counters = std::map<std::string, double>;
+    static double At(const Counters& counters, const std::string& name)
+    {
+        const auto it = counters.find(name);
+        return it == counters.end() ? 0 : it->second;
+    }
+    std::map<std::string, std::map<long, Counters>> results_;
+};
+
 // An X server of this program's own, on a display number it picks itself, ended at exit.
 class XServer {
 public:
@@ -427,26 +505,8 @@ private:
 
 } // namespace
 
-// Qt paints overlapping sibling widgets by a recursion one call deep per sibling, so 100,000
-// bare push buttons on one window need a stack of some 30 MB. The floor gets it: the program
-// runs itself again with a stack limit of 1 GiB. The main window does not need it (its tiles
-// stand in layers of bounded size); a test paints 100,000 tiles on the ordinary stack.
-void RunWithDeepStack(char** argv)
-{
-    constexpr rlim_t kStack = rlim_t(1) << 30;
-    rlimit limit {};
-    if (::getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= kStack)
-        return;
-    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < kStack)
-        return;
-    limit.rlim_cur = kStack;
-    if (::setrlimit(RLIMIT_STACK, &limit) == 0)
-        ::execv("/proc/self/exe", argv);
-}
-
 int main(int argc, char** argv)
 {
-    RunWithDeepStack(argv);
     XServer server;
     if (server.Display().empty()) {
         std::fprintf(stderr, "ShownWindowBench: no Xvfb could be started (scripts/install-deps.sh installs it)\n");
@@ -458,7 +518,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -46,11 +46,11 @@ void TControl::SetBounds(int left, int top, int width, int height)
     Changed(Change::Bounds);
 }
 
-void TControl::SetCaption(const std::string& value)
+void TControl::SetCaption(std::string value)
 {
     if (value == caption_)
         return;
-    caption_ = value;
+    caption_ = std::move(value);
     Changed(Change::Caption);
 }
 

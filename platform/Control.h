@@ -9,6 +9,7 @@
 #include <QPointF>
 
 #include <string>
+#include <utility>
 
 class QPainter;
 class TWinControl;
@@ -44,7 +45,7 @@ public:
     void SetBounds(int left, int top, int width, int height);
 
     const std::string& Caption() const { return caption_; }
-    void SetCaption(const std::string& value);
+    void SetCaption(std::string value);
 
     // The control's font. While ParentFont is on it follows the parent's font; changing any of
     // it turns ParentFont off.
@@ -57,7 +58,7 @@ public:
     void SetCursor(TCursor value);
 
     const std::string& Hint() const { return hint_; }
-    void SetHint(const std::string& value) { hint_ = value; }
+    void SetHint(std::string value) { hint_ = std::move(value); }
     bool ShowHint() const { return showHint_.Value(); }
     void SetShowHint(bool value);
     bool ParentShowHint() const { return showHint_.FromParent(); }

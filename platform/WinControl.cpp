@@ -129,6 +129,10 @@ void TWinControl::CreatePeer()
         SetAccessiblePeer(peer_, this);
         for (Change what : {Change::Bounds, Change::Caption, Change::Font, Change::Enabled})
             UpdatePeer(what);
+        // Polished now rather than by the request Qt posts for it: polishing a widget posts a
+        // layout request to its parent, and each such post walks every event still waiting, a
+        // request per widget made since the event loop last ran.
+        peer_->ensurePolished();
         if (Parent())
             peer_->setVisible(Visible());
     }

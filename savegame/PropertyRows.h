@@ -69,9 +69,9 @@ const std::string& GetText(const TButton& tile)
 }
 
 template <auto Setter, class Part>
-void SetText(TButton& tile, const std::string& value)
+void SetText(TButton& tile, std::string&& value)
 {
-    (Part::Of(tile).*Setter)(value);
+    (Part::Of(tile).*Setter)(std::move(value));
     Part::Changed(tile);
 }
 

@@ -31,9 +31,10 @@ struct NumberAccess {
     void (*set)(TButton& tile, std::int64_t value) = nullptr;
 };
 
+// The value read is handed over, not copied: a caption may be as long as the file.
 struct TextAccess {
     const std::string& (*get)(const TButton& tile) = nullptr;
-    void (*set)(TButton& tile, const std::string& value) = nullptr;
+    void (*set)(TButton& tile, std::string&& value) = nullptr;
 };
 
 // The values that an integer property can hold; others are refused when read.

@@ -132,8 +132,9 @@ TEST_F(ChildLayersTest, LayersGoWithTheirLastChildAndFollowTheFormsSize)
     form->SetClientWidth(420);
     form->SetClientHeight(260);
     for (const QObject* child : form->Peer()->children()) {
-        if (const auto* w = qobject_cast<const QWidget*>(child); w && !qobject_cast<const QPushButton*>(w))
+        if (const auto* w = qobject_cast<const QWidget*>(child); w && !qobject_cast<const QPushButton*>(w)) {
             EXPECT_EQ(w->geometry(), QRect(0, 0, 420, 260));
+        }
     }
 
     while (!buttons.empty())

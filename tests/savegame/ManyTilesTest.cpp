@@ -1,0 +1,229 @@
+// Files far beyond a game's size: a hundred thousand tiles load onto the shown window and are
+// painted, a long load shows its progress and can be cancelled, and a caption of hundreds of
+// megabytes loads and is saved back byte for byte.
+
+#include "SaveLoadSupport.h"
+#include "platform/ProgressBox.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace saveload;
+
+// Under the address sanitizer every widget costs several times its time and memory, so the
+// sanitizer build loads fewer tiles: still more than a window could paint on the ordinary
+// stack if its tiles were all its own children (that failed from about 32,000).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kManyTiles = 35000;
+#else
+constexpr int kManyTiles = 100000;
+#endif
+constexpr std::uint64_t kLongCaption = 300u << 20;
+
+// Counts the progress boxes that appear.
+class ProgressBoxWatch : public QObject {
+public:
+    ProgressBoxWatch() { qApp->installEventFilter(this); }
+    ~ProgressBoxWatch() override { qApp->removeEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QProgressDialog*>(watched))
+            ++shown;
+        return false;
+    }
+};
+
+// The box at once and the events between every two tiles, as if each tile took long.
+struct ProgressAtOnce {
+    ProgressAtOnce()
+    {
+        TProgressBox::ShowAfterMs = 0;
+        TProgressBox::HandleEventsEveryMs = 0;
+    }
+    ~ProgressAtOnce()
+    {
+        TProgressBox::ShowAfterMs = showAfter;
+        TProgressBox::HandleEventsEveryMs = every;
+    }
+    int showAfter = TProgressBox::ShowAfterMs;
+    int every = TProgressBox::HandleEventsEveryMs;
+};
+
+class ManyTilesTest : public SaveLoadTest {
+protected:
+    // A save of the twenty dealt tiles, written `times` times over as one file.
+    std::vector<TileState> SaveDealtRowRepeated(int times)
+    {
+        Deal();
+        Save();
+        const auto row = State();
+        const Bytes twenty = ReadFile(kFile);
+        Bytes all;
+        all.reserve(twenty.size() * static_cast<std::size_t>(times));
+        for (int i = 0; i < times; ++i)
+            all.insert(all.end(), twenty.begin(), twenty.end());
+        WriteFile(kFile, all);
+        return row;
+    }
+};
+
+TEST_F(ManyTilesTest, AHundredThousandTilesLoadOntoTheShownWindowAndArePainted)
+{
+    ASSERT_EQ(EnterGameFolder(), "");
+    const auto row = SaveDealtRowRepeated(kManyTiles / 20);
+    ProgressBoxWatch boxes;
+    Load();
+    EXPECT_TRUE(failures.messages.empty());
+    const auto state = State();
+    ASSERT_EQ(state.size(), static_cast<std::size_t>(kManyTiles));
+    for (std::size_t i = 0; i < state.size(); i += 997)
+        EXPECT_EQ(state[i], row[i % 20]) << i;
+    EXPECT_GE(boxes.shown, 1) << "a load of many tiles shows its progress";
+
+    // Qt paints every tile, the lowest first.
+    const QImage shot = Window().Peer()->grab().toImage();
+    EXPECT_EQ(shot.size(), QSize(Window().ClientWidth(), Window().ClientHeight()));
+    // The last row lies on top: its first tile is drawn where the dealt row's first tile was.
+    const TSpielstein* top = Tiles().back();
+    EXPECT_TRUE(top->Peer()->isVisible());
+    EXPECT_EQ(top->Peer()->mapTo(Window().Peer(), QPoint(0, 0)), QPoint(top->Left(), top->Top()));
+}
+
+TEST_F(ManyTilesTest, AShortLoadShowsNoBox)
+{
+    ASSERT_EQ(EnterGameFolder(), "");
+    Deal();
+    Save();
+    ProgressBoxWatch boxes;
+    Load();
+    EXPECT_EQ(boxes.shown, 0);
+    EXPECT_EQ(Tiles().size(), 20u);
+}
+
+TEST_F(ManyTilesTest, CancellingALoadKeepsTheTilesBeforeAndSavingAndLoadingWorkAfter)
+{
+    ASSERT_EQ(EnterGameFolder(), "");
+    const auto row = SaveDealtRowRepeated(100);
+    const ProgressAtOnce atOnce;
+
+    // "Abbrechen" is pressed once 150 tiles stand on the window, by a real click on the box.
+    bool pressed = false;
+    bool otherCommandRan = false;
+    Window().BStart->OnClick = [&](TObject*) { otherCommandRan = true; };
+    QTimer presser;
+    QObject::connect(&presser, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (pressed || !box || Tiles().size() < 150)
+            return;
+        // Meanwhile no other command can start: the window takes no clicks.
+        ClickButton(Window().BStart);
+        for (QPushButton* button : box->findChildren<QPushButton*>())
+            if (button->text() == "Abbrechen") {
+                QTest::mouseClick(button, Qt::LeftButton);
+                pressed = true;
+            }
+    });
+    presser.start(0);
+    Load();
+    presser.stop();
+    ASSERT_TRUE(pressed);
+    EXPECT_FALSE(otherCommandRan);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box is gone";
+    EXPECT_TRUE(failures.messages.empty()) << "a cancelled load is no failure";
+
+    const auto kept = State();
+    ASSERT_GE(kept.size(), 150u);
+    ASSERT_LT(kept.size(), 2000u);
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        ASSERT_EQ(kept[i], row[i % 20]) << i;
+    ExpectEveryTileShownWithItsHandlers();
+
+    Save();
+    Load();
+    EXPECT_TRUE(failures.messages.empty());
+    EXPECT_EQ(State(), kept);
+}
+
+// Bytes of the file from offset, as many as fit the buffer.
+std::size_t ReadAt(int fd, std::vector<char>& buffer, off_t offset)
+{
+    const ssize_t got = ::pread(fd, buffer.data(), buffer.size(), offset);
+    return got > 0 ? static_cast<std::size_t>(got) : 0;
+}
+
+bool SameBytes(const fs::path& a, const fs::path& b)
+{
+    if (fs::file_size(a) != fs::file_size(b))
+        return false;
+    const int fa = ::open(a.c_str(), O_RDONLY);
+    const int fb = ::open(b.c_str(), O_RDONLY);
+    std::vector<char> ba(1 << 20), bb(1 << 20);
+    bool same = fa >= 0 && fb >= 0;
+    for (off_t at = 0; same;) {
+        const std::size_t na = ReadAt(fa, ba, at);
+        const std::size_t nb = ReadAt(fb, bb, at);
+        same = na == nb && std::equal(ba.begin(), ba.begin() + static_cast<std::ptrdiff_t>(na), bb.begin());
+        if (na == 0)
+            break;
+        at += static_cast<off_t>(na);
+    }
+    ::close(fa);
+    ::close(fb);
+    return same;
+}
+
+TEST_F(ManyTilesTest, ACaptionOfHundredsOfMegabytesLoadsAndIsSavedBackByteForByte)
+{
+    ASSERT_EQ(EnterGameFolder(), "");
+    // The layout of a record with a long string as its caption, from a saved tile.
+    Deal();
+    Tiles()[3]->SetCaption(std::string(300, 'x'));
+    Save();
+    const Bytes saved = ReadFile(kFile);
+    const auto caption = std::search_n(saved.begin(), saved.end(), 300, std::uint8_t('x'));
+    ASSERT_NE(caption, saved.end());
+    const auto at = static_cast<std::size_t>(caption - saved.begin());
+    ASSERT_EQ(Bytes(saved.begin() + static_cast<std::ptrdiff_t>(at) - 4, caption), (Bytes{0x2C, 0x01, 0, 0}));
+
+    // The same file with a caption of zero bytes, most of it a hole that takes no disk.
+    Bytes before(saved.begin(), caption);
+    for (int i = 0; i < 4; ++i)
+        before[at - 4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(kLongCaption >> (8 * i));
+    const Bytes after(caption + 300, saved.end());
+    const auto writeSparse = [&](const char* name) {
+        const int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const auto tail = static_cast<off_t>(before.size() + kLongCaption);
+        return fd >= 0 && ::pwrite(fd, before.data(), before.size(), 0) == static_cast<ssize_t>(before.size())
+            && ::pwrite(fd, after.data(), after.size(), tail) == static_cast<ssize_t>(after.size()) && ::close(fd) == 0;
+    };
+    ASSERT_TRUE(writeSparse(kFile));
+    ASSERT_TRUE(writeSparse("Original.dat"));
+
+    Load();
+    EXPECT_TRUE(failures.messages.empty());
+    ASSERT_EQ(Tiles().size(), 20u);
+    const std::string& long_ = Tiles()[3]->Caption();
+    ASSERT_EQ(long_.size(), kLongCaption);
+    EXPECT_TRUE(std::all_of(long_.begin(), long_.end(), [](char c) { return c == 0; }));
+    // What the tile shows is bounded, and the window paints.
+    EXPECT_LE(static_cast<QPushButton*>(Tiles()[3]->Peer())->text().size(), 4096);
+    EXPECT_FALSE(Window().Peer()->grab().isNull());
+
+    Save();
+    EXPECT_TRUE(failures.messages.empty());
+    EXPECT_TRUE(SameBytes(kFile, "Original.dat"));
+}
+
+} // namespace
