@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <type_traits>
+#include <utility>
 
 // Where a row's getter and setter are members, and what setting one changes besides.
 struct OfTile {
