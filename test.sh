@@ -27,9 +27,13 @@ if [ -f "$root/fuzz/run.sh" ]; then
 fi
 
 echo "== benchmarks (one short pass)"
+# The short pass leaves out the shown window's 100,000-tile sizes, which take minutes each; each
+# benchmark is bounded in time, so that one that stops answering cannot hold the run.
 for bench in "$root"/build/bench/*Bench; do
   [ -x "$bench" ] || continue
-  "$bench" --benchmark_min_time=0.05
+  filter=()
+  [ "$(basename "$bench")" = ShownWindowBench ] && filter=(--benchmark_filter=-/100000)
+  timeout 600 "$bench" --benchmark_min_time=0.05 "${filter[@]}"
 done
 
 echo "== tests"
