@@ -14,6 +14,7 @@
 #include "platform/Application.h"
 #include "tiles/Spielstein.h"
 
+#include <cctype>
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -410,8 +411,10 @@ public:
             if (run.iterations <= 0 || run.error_occurred || run.run_type == Run::RT_Aggregate)
                 continue;
             const std::string name = run.benchmark_name();
+            // Only the commands run at a number of tiles; the heap soak has no size.
             const auto slash = name.find('/');
-            if (slash == std::string::npos)
+            if (slash == std::string::npos || slash + 1 >= name.size()
+                || !std::isdigit(static_cast<unsigned char>(name[slash + 1])))
                 continue;
             auto& counters = results_[name.substr(0, slash)][std::stol(name.substr(slash + 1))];
             for (const auto& [key, counter] : run.counters)
