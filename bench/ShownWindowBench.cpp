@@ -14,7 +14,6 @@
 #include "platform/Application.h"
 #include "tiles/Spielstein.h"
 
-#include <cctype>
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -26,6 +25,7 @@
 
 #include <QThread>
 
+#include <cctype>
 #include <chrono>
 #include <malloc.h>
 #include <fcntl.h>
@@ -520,6 +520,13 @@ int main(int argc, char** argv)
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
+    // A command that fails ends the run with its text: the failure box would wait for an answer
+    // that nobody gives.
+    Application->OnException = [](const std::exception& failure) {
+        std::fprintf(stderr, "ShownWindowBench: a command failed: %s\n", failure.what());
+        ::kill(serverPid, SIGTERM);
+        std::_Exit(1);
+    };
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
