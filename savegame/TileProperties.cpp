@@ -31,6 +31,12 @@ constexpr NamedValue DragModeNames[] = {{"dmManual", 0}, {"dmAutomatic", 1}};
 constexpr NamedValue FontPitchNames[] = {{"fpDefault", 0}, {"fpVariable", 1}, {"fpFixed", 2}};
 
 constexpr ValueRange CursorRange = {.min = -32768, .max = 32767};
+
+// A tab place is written as at most 32767, the largest the property takes: a window may hold
+// more tiles than that, and a file with a larger place could not be read back. The value has
+// no effect when it is read, so nothing is lost by it.
+constexpr ValueRange TabOrderRange = {.min = -1, .max = 32767};
+std::int64_t SavedTabOrder(const TWinControl& tile) { return std::min<std::int64_t>(tile.TabOrder(), TabOrderRange.max); }
 // TFont turns a size into a height of 96/72 times as many pixels, which must fit an int.
 constexpr std::int64_t FontSizeLimit = 1610612735;
 
@@ -98,8 +104,8 @@ constexpr PropertyRow Properties[] = {
         [](const TButton& b) { return !b.ParentShowHint(); }),
     Row::Link("PopupMenu"),
     Row::Boolean<&TControl::ShowHint, &TControl::SetShowHint>("ShowHint", [](const TButton& b) { return !b.ParentShowHint(); }),
-    Row::Integer<&TWinControl::TabOrder, &TWinControl::SetTabOrder>("TabOrder",
-        [](const TButton& b) { return b.TabOrder() != -1; }, {.min = -1, .max = 32767}),
+    Row::Integer<&SavedTabOrder, &TWinControl::SetTabOrder>("TabOrder",
+        [](const TButton& b) { return b.TabOrder() != -1; }, TabOrderRange),
     Row::Boolean<&TWinControl::TabStop, &TWinControl::SetTabStop>("TabStop", [](const TButton& b) { return !b.TabStop(); }),
     Row::Boolean<&TControl::Visible, &TControl::SetVisible>("Visible", [](const TButton& b) { return !b.Visible(); }),
     Row::Event<&TControl::OnClick>("OnClick"),

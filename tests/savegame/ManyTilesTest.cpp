@@ -99,6 +99,18 @@ TEST_F(ManyTilesTest, AHundredThousandTilesLoadOntoTheShownWindowAndArePainted)
     const TSpielstein* top = Tiles().back();
     EXPECT_TRUE(top->Peer()->isVisible());
     EXPECT_EQ(top->Peer()->mapTo(Window().Peer(), QPoint(0, 0)), QPoint(top->Left(), top->Top()));
+
+    // Saved again, the file loads back: tab places beyond the property's largest value are
+    // written as that value, and every tile keeps its place in the tab order all the same.
+    Save();
+    EXPECT_TRUE(failures.messages.empty());
+    const Bytes saved = ReadFile(kFile);
+    const Bytes lastTabOrder = Hex("08 54 61 62 4F 72 64 65 72 03 FF 7F 00 00");
+    EXPECT_TRUE(std::equal(lastTabOrder.begin(), lastTabOrder.end(), saved.end() - static_cast<std::ptrdiff_t>(lastTabOrder.size())));
+    Load();
+    EXPECT_TRUE(failures.messages.empty()) << failures.messages.front();
+    EXPECT_EQ(State(), state);
+    EXPECT_EQ(Tiles().back()->TabOrder(), 5 + kManyTiles - 1);
 }
 
 TEST_F(ManyTilesTest, AShortLoadShowsNoBox)
