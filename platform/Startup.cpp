@@ -8,6 +8,9 @@
 #include <QMessageBox>
 
 #include <cstdlib>
+#include <future>
+
+#include <fontconfig/fontconfig.h>
 
 namespace {
 
@@ -35,7 +38,11 @@ int RunApplication(int argc, char** argv, const std::function<void()>& buildForm
     // The forms lay themselves out in screen pixels and scale by their own rule.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     const std::string program = argc > 0 ? std::string(argv[0]) : "Lettrino";
+    // The forms measure their fonts before they are shown. Fontconfig reads its configuration
+    // and its font caches meanwhile, while Qt connects to the display.
+    auto fontConfiguration = std::async(std::launch::async, [] { FcInit(); });
     const auto qtApplication = ConnectToDisplay(argc, argv, program.substr(program.find_last_of('/') + 1));
+    fontConfiguration.wait();
     int exitCode = EXIT_SUCCESS;
     try {
         buildForms();

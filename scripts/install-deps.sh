@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev libjpeg62-turbo-dev libxcb1-dev
+  qt6-base-dev libjpeg62-turbo-dev libxcb1-dev libfontconfig-dev
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core
@@ -14,7 +14,7 @@ packages=(
   at-spi2-core python3-pyatspi dbus
 )
 if [ "${1:-}" = "--run" ]; then
-  packages=(build-essential cmake pkg-config qt6-base-dev libjpeg62-turbo-dev libxcb1-dev fonts-dejavu-core)
+  packages=(build-essential cmake pkg-config qt6-base-dev libjpeg62-turbo-dev libxcb1-dev libfontconfig-dev fonts-dejavu-core)
 fi
 
 missing=()
