@@ -15,8 +15,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral(LETTRINO_APP_ID));
     QGuiApplication::setDesktopFileName(QStringLiteral(LETTRINO_APP_ID));
     // The window's pictures decode while Qt connects to the display.
-    for (const QByteArray& picture : {BackgroundPicture(), TitleBanner(), BoardPicture()})
-        PrefetchJpeg(picture);
+    PrefetchJpegs({BackgroundPicture(), TitleBanner(), BoardPicture()});
     return RunApplication(argc, argv, [] {
         Application->Initialize();
         Application->CreateForm(Lettrino1);

@@ -124,14 +124,21 @@ struct Prefetched {
 
 std::mutex prefetchedLock;
 std::vector<Prefetched> prefetched;
+// The threads that decode ahead; the program waits for them when it ends.
+std::vector<std::future<void>> decoding;
 
 } // namespace
 
-void PrefetchJpeg(const QByteArray& bytes)
+void PrefetchJpegs(std::vector<QByteArray> pictures)
 {
-    auto result = std::async(std::launch::async, [bytes] { return Decode(bytes); });
+    std::vector<std::promise<Decoded>> results(pictures.size());
     const std::lock_guard<std::mutex> hold(prefetchedLock);
-    prefetched.push_back({bytes.constData(), bytes.size(), std::move(result)});
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        prefetched.push_back({pictures[i].constData(), pictures[i].size(), results[i].get_future()});
+    decoding.push_back(std::async(std::launch::async, [pictures = std::move(pictures), results = std::move(results)]() mutable {
+        for (std::size_t i = 0; i < pictures.size(); ++i)
+            results[i].set_value(Decode(pictures[i]));
+    }));
 }
 
 QImage DecodeJpeg(const QByteArray& bytes)

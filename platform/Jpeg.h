@@ -4,13 +4,17 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <vector>
+
 // Decodes a whole JPEG file at full size and full quality (accurate integer DCT, smooth
 // chroma upsampling, no scaling) into a Format_RGB32 image. Throws EInvalidGraphic for
 // anything libjpeg cannot decode cleanly, including data that it would only patch up with
 // a warning (a truncated or damaged file), so that a damaged picture never shows half grey.
 QImage DecodeJpeg(const QByteArray& bytes);
 
-// Starts decoding a picture on a thread of its own; DecodeJpeg on the same bytes (the same
-// data, not a copy of it) then waits for that result instead of decoding again. Start-up uses
-// it so that the pictures decode while Qt connects to the display.
-void PrefetchJpeg(const QByteArray& bytes);
+// Starts decoding pictures, one after the other in the order given, on one thread; DecodeJpeg
+// on the same bytes (the same data, not a copy of it) then waits for that result instead of
+// decoding again. Start-up uses it so that the pictures decode while Qt connects to the
+// display. One thread, not one each: the machine's other cores are busy meanwhile with the
+// display server and the font configuration, and the main thread must not wait for them.
+void PrefetchJpegs(std::vector<QByteArray> pictures);

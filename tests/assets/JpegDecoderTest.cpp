@@ -119,8 +119,8 @@ TEST(JpegDecoder, APictureDecodedAheadIsTheOneDecodedOnTheSpot)
     }
     ASSERT_FALSE(directFailure.empty());
 
-    PrefetchJpeg(assets::BackgroundPicture());
-    PrefetchJpeg(damaged);
+    // A damaged picture ahead of a sound one fails alone.
+    PrefetchJpegs({damaged, assets::BackgroundPicture()});
     EXPECT_TRUE(DecodeJpeg(assets::BackgroundPicture()) == direct);
     try {
         DecodeJpeg(damaged);
