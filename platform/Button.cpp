@@ -2,6 +2,7 @@
 
 #include "platform/Text.h"
 
+#include <QEvent>
 #include <QPushButton>
 
 #include <string_view>
@@ -12,6 +13,25 @@ namespace {
 // as wide as a screen. Qt is given at most this many of a caption's characters, for it lays
 // out a text of a gigabyte for minutes, in more memory than there is, and then fails.
 constexpr std::size_t kMostCharactersShown = 4096;
+
+// The widget that draws a push button. Qt's push button answers the polish request that every
+// new widget posts by asking its parent to lay out its children anew. Our peers stand in no
+// layout, so the request asks for nothing, yet posting it walks every event still waiting: a
+// walk per button made since the event loop last ran, minutes for a hundred thousand tiles.
+class ButtonPeer final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::PolishRequest) {
+            ensurePolished();
+            return true;
+        }
+        return QPushButton::event(e);
+    }
+};
 
 } // namespace
 
@@ -38,7 +58,7 @@ void TButton::SetPressed(bool value)
 
 QWidget* TButton::CreatePeerWidget(QWidget* parentWidget)
 {
-    auto* button = new QPushButton(parentWidget);
+    auto* button = new ButtonPeer(parentWidget);
     // The form routes all input; the peer only draws.
     button->setAttribute(Qt::WA_TransparentForMouseEvents);
     button->setFocusPolicy(Qt::NoFocus);

@@ -7,7 +7,9 @@
 #include "platform/Form.h"
 #include "support/Gui.h"
 
+#include <QImage>
 #include <QPushButton>
+#include <QScreen>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -85,6 +87,17 @@ protected:
         return peers;
     }
 
+    // What the form's window shows on the screen once everything waiting has been painted,
+    // against what the form draws when asked now.
+    QImage OnScreen() const
+    {
+        // A widget that appears asks for its repaint by an event, which asks for it by another.
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
+        return form->Peer()->screen()->grabWindow(form->Peer()->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    QImage Drawn() const { return form->Peer()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
     TForm* form = nullptr;
     std::vector<TButton*> buttons;
 };
@@ -158,6 +171,38 @@ TEST_F(ChildLayersTest, ChildrenOfLayersAreShownByTheEndOfTheHandlerThatMadeThem
     ASSERT_EQ(buttons.size(), static_cast<std::size_t>(ChildLayers::DirectChildren + 11));
     for (const TButton* b : buttons)
         EXPECT_TRUE(b->Peer()->isVisible());
+}
+
+// Each child that appears reaches the screen, on the form itself or in a layer, whether it
+// appears with its layer or on its own.
+TEST_F(ChildLayersTest, ChildrenThatAppearReachTheScreen)
+{
+    for (const int before : {0, ChildLayers::DirectChildren}) {
+        SCOPED_TRACE(before);
+        for (int i = 0; i < before; ++i)
+            Add();
+        Settle();
+        // A handler's row of children, each at its own place.
+        TButton* command = Add(260, 160);
+        command->OnClick = [this](TObject*) {
+            for (int i = 0; i < 6; ++i)
+                Add(50 + 35 * i, 100);
+        };
+        gui::Click(*form, {275, 175});
+        const QImage withRow = OnScreen();
+        EXPECT_EQ(withRow, Drawn());
+
+        // One of them hidden and shown again.
+        TButton* middle = buttons[buttons.size() - 3];
+        middle->SetVisible(false);
+        EXPECT_NE(OnScreen(), withRow);
+        middle->SetVisible(true);
+        EXPECT_EQ(OnScreen(), withRow);
+
+        while (!buttons.empty())
+            Remove(buttons.size() - 1);
+        Settle();
+    }
 }
 
 } // namespace
