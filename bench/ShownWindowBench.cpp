@@ -193,11 +193,13 @@ struct BareWindow {
             buttons.push_back(b);
         }
     }
-    void Destroy()
+    void Destroy() { DestroyNewest(buttons.size()); }
+    void DestroyNewest(std::size_t count)
     {
-        for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
-            delete *it;
-        buttons.clear();
+        for (; count > 0 && !buttons.empty(); --count) {
+            delete buttons.back();
+            buttons.pop_back();
+        }
     }
     QWidget widget;
     std::vector<QPushButton*> buttons;
@@ -220,6 +222,49 @@ void Report(benchmark::State& state, const Totals& ours, const Totals& bare, dou
     }
 }
 
+// What a round costs, in all and in the settle after the command or the bare buttons' making:
+// the painting, and for the tiles whatever the command left for the event loop.
+struct Round {
+    Totals all, settle;
+};
+
+// Runs a command on the main window with the pointer on "Laden", as a player's click does, and
+// everything up to the window being painted; returns the wall-clock seconds.
+double TimeCommand(Window& window, void (TLettrino1::*command)(TObject*), Round& round)
+{
+    window.PointAtLaden();
+    Stopwatch t;
+    CallHandler([command] { (Lettrino1->*command)(nullptr); });
+    Stopwatch settle;
+    Settle();
+    round.settle.Add(settle);
+    round.all.Add(t);
+    return t.Seconds();
+}
+
+// Destroys the bare buttons and makes count new ones, with the pointer away, and everything up
+// to their window being painted.
+void TimeFloor(BareWindow& bare, std::int64_t count, Round& round)
+{
+    PointAway();
+    Stopwatch t;
+    bare.Destroy();
+    bare.Make(count);
+    Stopwatch settle;
+    Settle();
+    round.settle.Add(settle);
+    round.all.Add(t);
+}
+
+void ReportRounds(benchmark::State& state, const Round& ours, const Round& bare, double tiles)
+{
+    Report(state, ours.all, bare.all, tiles);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["settle_ms"] = ours.settle.wall / n * 1e3;
+    if (bare.all.wall > 0)
+        state.counters["bare_settle_ms"] = bare.settle.wall / n * 1e3;
+}
+
 // "Laden" of a file of n tiles onto a window that holds n tiles: n removed, n made, painted.
 // Its floor: n bare push buttons destroyed and n made and shown, painted.
 void BM_Laden(benchmark::State& state)
@@ -233,26 +278,15 @@ void BM_Laden(benchmark::State& state)
     if (withFloor)
         bare.Make(tiles);
     Settle();
-    Totals ours, floor;
+    Round ours, floor;
     for (auto _ : state) {
-        window.PointAtLaden();
-        Stopwatch t;
-        CallHandler([] { Lettrino1->BLadenClick(nullptr); });
-        Settle();
-        state.SetIterationTime(t.Seconds());
-        ours.Add(t);
-        if (!withFloor)
-            continue;
-        PointAway();
-        t = Stopwatch();
-        bare.Destroy();
-        bare.Make(tiles);
-        Settle();
-        floor.Add(t);
+        state.SetIterationTime(TimeCommand(window, &TLettrino1::BLadenClick, ours));
+        if (withFloor)
+            TimeFloor(bare, tiles, floor);
     }
     if (Lettrino1->ComponentCount() != 8 + tiles)
         state.SkipWithError("the tiles did not load");
-    Report(state, ours, floor, static_cast<double>(tiles));
+    ReportRounds(state, ours, floor, static_cast<double>(tiles));
     // What a tile holds on the heap, ours and Qt's together: the heap in use with the tiles
     // and after a new game has replaced them by twenty.
     const double with = static_cast<double>(::mallinfo2().uordblks);
@@ -270,36 +304,26 @@ void BM_NeuesSpiel(benchmark::State& state)
     Window window(0);
     const bool withFloor = tiles <= kLargestFloor;
     BareWindow bare;
-    Totals ours, floor;
+    Round ours, floor;
     for (auto _ : state) {
         for (std::int64_t dealt = 20; dealt < tiles; dealt += 20)
             Lettrino1->BBuchstabenClick(nullptr);
         if (withFloor)
             bare.Make(tiles - 20);
         Settle();
-        window.PointAtLaden();
-        Stopwatch t;
-        CallHandler([] { Lettrino1->BStartClick(nullptr); });
-        Settle();
-        state.SetIterationTime(t.Seconds());
-        ours.Add(t);
-        if (!withFloor)
-            continue;
-        PointAway();
-        t = Stopwatch();
-        bare.Destroy();
-        bare.Make(20);
-        Settle();
-        floor.Add(t);
+        state.SetIterationTime(TimeCommand(window, &TLettrino1::BStartClick, ours));
+        if (withFloor)
+            TimeFloor(bare, 20, floor);
         bare.Destroy();
     }
-    Report(state, ours, floor, static_cast<double>(tiles));
+    ReportRounds(state, ours, floor, static_cast<double>(tiles));
 }
 
 // "Neue Buchstaben" on a window that already holds n tiles: twenty more. Its floor: twenty bare
-// push buttons made and shown beside n. Both grow by twenty a round. The command and the
-// repaint after it are told apart: the repaint draws every tile under the new row, for the bare
-// buttons as for the tiles, since a push button's rounded corners let the ones below show.
+// push buttons made and shown beside n. The twenty go again after each round, untimed, so that
+// every round deals onto n. The command and the repaint after it are told apart: the repaint
+// draws every tile under the new row, for the bare buttons as for the tiles, since a push
+// button's rounded corners let the ones below show.
 void BM_NeueBuchstaben(benchmark::State& state)
 {
     const std::int64_t tiles = state.range(0);
@@ -319,6 +343,9 @@ void BM_NeueBuchstaben(benchmark::State& state)
         t = Stopwatch();
         Settle();
         oursPaint.Add(t);
+        for (int i = 0; i < 20; ++i)
+            delete Lettrino1->Components(Lettrino1->ComponentCount() - 1);
+        Settle();
         if (!withFloor)
             continue;
         PointAway();
@@ -328,6 +355,8 @@ void BM_NeueBuchstaben(benchmark::State& state)
         t = Stopwatch();
         Settle();
         floorPaint.Add(t);
+        bare.DestroyNewest(20);
+        Settle();
     }
     Report(state, ours, floor, 20);
     const double n = static_cast<double>(state.iterations());
@@ -375,7 +404,10 @@ void Sizes(benchmark::internal::Benchmark* b)
 
 SHOWN_BENCHMARK(BM_Laden);
 SHOWN_BENCHMARK(BM_NeuesSpiel);
-SHOWN_BENCHMARK(BM_NeueBuchstaben);
+// A deal is twenty tiles, whatever the size: more rounds for a steady figure.
+BENCHMARK(BM_NeueBuchstaben)->Apply(Sizes)->Arg(1000)->Iterations(40);
+BENCHMARK(BM_NeueBuchstaben)->Apply(Sizes)->Arg(10000)->Iterations(20);
+BENCHMARK(BM_NeueBuchstaben)->Apply(Sizes)->Arg(100000)->Iterations(5);
 SHOWN_BENCHMARK(BM_Speichern);
 
 // The heap in use after 100 and after 10,000 "Neues Spiel", each painted: the tiles of one
