@@ -1,5 +1,6 @@
 #include "platform/Button.h"
 
+#include "platform/ChildLayers.h"
 #include "platform/Text.h"
 
 #include <QEvent>
@@ -14,10 +15,12 @@ namespace {
 // out a text of a gigabyte for minutes, in more memory than there is, and then fails.
 constexpr std::size_t kMostCharactersShown = 4096;
 
-// The widget that draws a push button. Qt's push button answers the polish request that every
-// new widget posts by asking its parent to lay out its children anew. Our peers stand in no
-// layout, so the request asks for nothing, yet posting it walks every event still waiting: a
-// walk per button made since the event loop last ran, minutes for a hundred thousand tiles.
+// The widget that draws a push button, spared two pieces of work per button that grow with the
+// number of buttons. Qt's push button answers the polish request that every new widget posts by
+// asking its parent to lay out its children anew; our peers stand in no layout, so the request
+// asks for nothing, yet posting it walks every event still waiting, one walk per button made
+// since the event loop last ran. And a button that appears with its layer needs no repaint of
+// its own: the layer's covers it.
 class ButtonPeer final : public QPushButton {
 public:
     using QPushButton::QPushButton;
@@ -25,9 +28,16 @@ public:
 protected:
     bool event(QEvent* e) override
     {
-        if (e->type() == QEvent::PolishRequest) {
+        switch (e->type()) {
+        case QEvent::PolishRequest:
             ensurePolished();
             return true;
+        case QEvent::UpdateLater:
+            if (ChildLayers::RepaintedWithLayer(this))
+                return true;
+            break;
+        default:
+            break;
         }
         return QPushButton::event(e);
     }

@@ -9,11 +9,42 @@
 
 namespace {
 
-// The controls whose top layer is hidden, waiting to be shown.
+// A layer: full size, transparent, drawing nothing. As it appears, Qt posts a request to repaint
+// each child that appears with it, and then one to repaint the whole layer, which covers them.
+class LayerWidget final : public QWidget {
+public:
+    explicit LayerWidget(QWidget* parent) : QWidget(parent) {}
+
+    // Shown, and its own request to be repainted whole not yet handled.
+    bool awaitingRepaint = false;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::UpdateLater)
+            awaitingRepaint = false;
+        return QWidget::event(e);
+    }
+};
+
+// The controls with layers still hidden, waiting to be shown.
 std::vector<ChildLayers*>& Pending()
 {
     static std::vector<ChildLayers*> pending;
     return pending;
+}
+
+int holds = 0;
+
+void ShowPendingWhenTheEventLoopRuns()
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            if (holds == 0)
+                ChildLayers::ShowPending();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace
@@ -30,7 +61,7 @@ ChildLayers::~ChildLayers()
 
 QWidget* ChildLayers::MakeCover(QWidget* parent) const
 {
-    auto* cover = new QWidget(parent);
+    auto* cover = new LayerWidget(parent);
     cover->setAttribute(Qt::WA_TransparentForMouseEvents);
     cover->setAttribute(Qt::WA_NoSystemBackground);
     cover->setGeometry(peer_->rect());
@@ -50,12 +81,13 @@ QWidget* ChildLayers::PlaceForNewChild()
 
 ChildLayers::Layer& ChildLayers::OpenLayer()
 {
-    if (open_ && !groups_.empty()) {
+    if (!hidden_.empty() && !groups_.empty()) {
         Layer& top = groups_.back().layers.back();
-        if (top.widget == open_ && top.children < LayerSize)
+        if (top.widget == hidden_.back() && top.children < LayerSize)
             return top;
     }
-    ShowOpenLayer();
+    if (holds == 0)
+        ShowHidden();
     if (groups_.empty() || static_cast<int>(groups_.back().layers.size()) == GroupSize) {
         QWidget* group = MakeCover(peer_);
         group->show();
@@ -63,25 +95,31 @@ ChildLayers::Layer& ChildLayers::OpenLayer()
     }
     Group& group = groups_.back();
     group.layers.push_back({MakeCover(group.widget)});
-    open_ = group.layers.back().widget;
-    auto& pending = Pending();
-    if (pending.empty())
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &ChildLayers::ShowPending, Qt::QueuedConnection);
-    pending.push_back(this);
+    if (hidden_.empty()) {
+        auto& pending = Pending();
+        if (pending.empty())
+            ShowPendingWhenTheEventLoopRuns();
+        pending.push_back(this);
+    }
+    hidden_.push_back(group.layers.back().widget);
     return group.layers.back();
 }
 
-void ChildLayers::ShowOpenLayer()
+void ChildLayers::ShowHidden()
 {
-    if (QWidget* layer = open_) {
-        StopWaiting();
-        layer->show();
+    const auto layers = std::move(hidden_);
+    StopWaiting();
+    for (QWidget* layer : layers) {
+        if (layer) {
+            static_cast<LayerWidget*>(layer)->awaitingRepaint = true;
+            layer->show();
+        }
     }
 }
 
 void ChildLayers::StopWaiting()
 {
-    open_ = nullptr;
+    hidden_.clear();
     auto& pending = Pending();
     pending.erase(std::remove(pending.begin(), pending.end(), this), pending.end());
 }
@@ -89,7 +127,24 @@ void ChildLayers::StopWaiting()
 void ChildLayers::ShowPending()
 {
     while (!Pending().empty())
-        Pending().back()->ShowOpenLayer();
+        Pending().back()->ShowHidden();
+}
+
+ChildLayers::HoldBack::HoldBack()
+{
+    ++holds;
+}
+
+ChildLayers::HoldBack::~HoldBack()
+{
+    if (--holds == 0 && !Pending().empty())
+        ShowPendingWhenTheEventLoopRuns();
+}
+
+bool ChildLayers::RepaintedWithLayer(const QWidget* child)
+{
+    const auto* layer = dynamic_cast<const LayerWidget*>(child->parentWidget());
+    return layer && layer->awaitingRepaint;
 }
 
 void ChildLayers::ChildGone(QWidget* place)
@@ -108,8 +163,11 @@ void ChildLayers::ChildGone(QWidget* place)
                 continue;
             if (--layer->children > 0)
                 return;
-            if (layer->widget == open_)
-                StopWaiting();
+            if (auto it = std::find(hidden_.begin(), hidden_.end(), layer->widget); it != hidden_.end()) {
+                hidden_.erase(it);
+                if (hidden_.empty())
+                    StopWaiting();
+            }
             delete layer->widget;
             layers.erase(std::next(layer).base());
             break;

@@ -14,6 +14,8 @@
 // A new layer stays hidden while children go into it, and is shown once: when it is full, when
 // the handler that made them returns, or when the event loop next runs. Showing a widget under
 // the pointer costs Qt a round trip to the X server; children shown with their layer cost none.
+// While long work holds them back, full layers stay hidden too, and the event loop shows none:
+// the work shows them when it can spare the repaint, which draws every child beneath them.
 
 #include <QObject>
 #include <QPointer>
@@ -43,6 +45,20 @@ public:
     // Shows every layer that is still hidden, of every control.
     static void ShowPending();
 
+    // Whether the child's peer appeared with its layer, which has yet to be repainted whole: the
+    // repaint that Qt asks for the child as it appears is then part of the layer's. Asked for
+    // each child, Qt would weigh each against every layer above it.
+    static bool RepaintedWithLayer(const QWidget* child);
+
+    // Holds the hidden layers back while it lives.
+    class HoldBack {
+    public:
+        HoldBack();
+        ~HoldBack();
+        HoldBack(const HoldBack&) = delete;
+        HoldBack& operator=(const HoldBack&) = delete;
+    };
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -57,13 +73,14 @@ private:
     };
 
     Layer& OpenLayer();
-    void ShowOpenLayer();
+    void ShowHidden();
     void StopWaiting();
     QWidget* MakeCover(QWidget* parent) const;
 
     QWidget* peer_;
     int direct_ = 0;
     std::vector<Group> groups_;
-    // The top layer while it is hidden and takes children.
-    QPointer<QWidget> open_;
+    // The layers still hidden, lowest first; the last of them is the top layer, which takes
+    // children until it is full.
+    std::vector<QPointer<QWidget>> hidden_;
 };

@@ -86,15 +86,17 @@ void TProgressBox::Step(std::int64_t done)
             return;
         Show();
     } else if (now - lastEvents_ < std::max<std::int64_t>(HandleEventsEveryMs, 2 * eventsTook_)) {
-        // Handling the events (painting a window of many tiles above all) takes at most a
-        // third of the time, so the work stays in proportion to its size.
+        // Handling the events takes at most a third of the time between two rounds.
         return;
     }
+    if (eventsSpent_ * 10 <= now)
+        ChildLayers::ShowPending();
     dialog_->setValue(BarValue(done, total_));
     QCoreApplication::processEvents();
     cancelled_ = !cancelText_.empty() && dialog_->wasCanceled();
     lastEvents_ = clock_.elapsed();
     eventsTook_ = lastEvents_ - now;
+    eventsSpent_ += eventsTook_;
 }
 
 void TProgressBox::Show()

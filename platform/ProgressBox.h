@@ -5,6 +5,11 @@
 // form: the application's events are handled between steps (the windows repaint, the box
 // moves), but no input reaches any other window, so no other command can start meanwhile.
 // Everything stays in the one thread: the work itself calls back into the event loop.
+// Controls that the work makes appear in batches, each when its repaint can be afforded: a
+// repaint draws every control beneath the new ones, so the whole of event handling is kept to
+// a tenth of the time, and the work stays in proportion to its size.
+
+#include "platform/ChildLayers.h"
 
 #include <QElapsedTimer>
 
@@ -51,7 +56,10 @@ private:
     std::unique_ptr<QProgressDialog> dialog_;
     bool cancelled_ = false;
     QElapsedTimer clock_;
-    // When the events were last handled, and how long that took, in milliseconds of clock_.
+    // When the events were last handled, how long that took, and how long all rounds took, in
+    // milliseconds of clock_.
     std::int64_t lastEvents_ = 0;
     std::int64_t eventsTook_ = 0;
+    std::int64_t eventsSpent_ = 0;
+    ChildLayers::HoldBack holdBack_;
 };

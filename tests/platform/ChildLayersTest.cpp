@@ -173,6 +173,33 @@ TEST_F(ChildLayersTest, ChildrenOfLayersAreShownByTheEndOfTheHandlerThatMadeThem
         EXPECT_TRUE(b->Peer()->isVisible());
 }
 
+TEST_F(ChildLayersTest, HeldBackLayersWaitHiddenUntilShownOrTheHoldEnds)
+{
+    const int count = ChildLayers::DirectChildren + 2 * ChildLayers::LayerSize + 3;
+    {
+        ChildLayers::HoldBack hold;
+        for (int i = 0; i < count; ++i)
+            Add();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(buttons[ChildLayers::DirectChildren]->Peer()->isVisible()) << "a full layer waits too";
+        EXPECT_FALSE(buttons.back()->Peer()->isVisible());
+        EXPECT_TRUE(buttons.front()->Peer()->isVisible()) << "children on the form itself appear at once";
+
+        // Shown while held: every layer that waits.
+        ChildLayers::ShowPending();
+        for (const TButton* b : buttons)
+            ASSERT_TRUE(b->Peer()->isVisible());
+        for (int i = 0; i < ChildLayers::LayerSize + 1; ++i)
+            Add();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(buttons.back()->Peer()->isVisible());
+    }
+    QCoreApplication::processEvents();
+    for (const TButton* b : buttons)
+        EXPECT_TRUE(b->Peer()->isVisible());
+    EXPECT_EQ(PaintOrder(), PeersInCreationOrder());
+}
+
 // Each child that appears reaches the screen, on the form itself or in a layer, whether it
 // appears with its layer or on its own.
 TEST_F(ChildLayersTest, ChildrenThatAppearReachTheScreen)
