@@ -1,0 +1,72 @@
+// The push button a button shows itself through: made many at a time, the peers give the event
+// loop no work that walks the events still waiting.
+
+#include "platform/Application.h"
+#include "platform/Button.h"
+#include "platform/ChildLayers.h"
+#include "platform/Form.h"
+#include "support/Gui.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QSet>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Counts the layout requests that reach any of the watched widgets.
+class LayoutRequestCounter final : public QObject {
+public:
+    QSet<const QObject*> watched;
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest && watched.contains(receiver))
+            ++count;
+        return false;
+    }
+};
+
+TEST(ButtonPeer, ButtonsShownOnAFormPostTheirParentsNoLayoutRequest)
+{
+    // Each such request, posted while its parent has one waiting, walks every event that is
+    // waiting: made between two rounds of the event loop, tiles would cost in proportion to
+    // their number each.
+    const std::unique_ptr<TForm> form(new TForm(Application));
+    form->SetClientWidth(300);
+    form->SetClientHeight(200);
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Peer()));
+    QCoreApplication::processEvents();
+
+    LayoutRequestCounter counter;
+    std::vector<TButton*> buttons;
+    qApp->installEventFilter(&counter);
+    for (int i = 0; i < ChildLayers::DirectChildren + 2 * ChildLayers::LayerSize + 10; ++i) {
+        auto* button = new TButton(form.get());
+        button->SetBounds(i % 200, 10, 30, 30);
+        button->SetCaption("A");
+        button->SetParent(form.get());
+        buttons.push_back(button);
+        if (button->Peer()->parentWidget() != form->Peer()) // a layer, which only buttons post to
+            counter.watched.insert(button->Peer()->parentWidget());
+    }
+    ChildLayers::ShowPending();
+    QCoreApplication::processEvents(); // delivers the requests to polish
+    QCoreApplication::processEvents(); // and what they posted
+    qApp->removeEventFilter(&counter);
+
+    ASSERT_FALSE(counter.watched.isEmpty());
+    EXPECT_EQ(counter.count, 0);
+    for (const TButton* button : buttons)
+        EXPECT_TRUE(button->Peer()->isVisible());
+}
+
+} // namespace
