@@ -11,6 +11,14 @@ char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 
 bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
 
+// The key of a name among its owner's: the same for names that SameText finds equal.
+std::string NameKey(std::string_view text)
+{
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return LowerAscii(c); });
+    return lower;
+}
+
 } // namespace
 
 bool SameText(std::string_view a, std::string_view b)
@@ -64,6 +72,8 @@ void TComponent::RemoveComponent(TComponent* component)
     auto it = std::find(components_.rbegin(), components_.rend(), component);
     if (it != components_.rend())
         components_.erase(std::next(it).base());
+    if (!component->name_.empty())
+        namedComponents_.erase(NameKey(component->name_));
     component->owner_ = nullptr;
 }
 
@@ -71,10 +81,8 @@ TComponent* TComponent::FindComponent(const std::string& name) const
 {
     if (name.empty())
         return nullptr;
-    for (TComponent* c : components_)
-        if (SameText(c->Name(), name))
-            return c;
-    return nullptr;
+    const auto it = namedComponents_.find(NameKey(name));
+    return it == namedComponents_.end() ? nullptr : it->second;
 }
 
 void TComponent::SetName(const std::string& value)
@@ -87,6 +95,12 @@ void TComponent::SetName(const std::string& value)
         TComponent* other = owner_->FindComponent(value);
         if (other && other != this)
             throw EComponentError(Format(msg::DuplicateComponentName, {value}));
+    }
+    if (owner_) {
+        if (!name_.empty())
+            owner_->namedComponents_.erase(NameKey(name_));
+        if (!value.empty())
+            owner_->namedComponents_[NameKey(value)] = this;
     }
     name_ = value;
 }

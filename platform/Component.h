@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 template <class T>
@@ -57,6 +58,9 @@ private:
     std::shared_ptr<TComponent*> lifetime_;
     TComponent* owner_ = nullptr;
     std::vector<TComponent*> components_;
+    // The named ones among them, by their name in lower case: a record of a save may name each
+    // of its tiles, and each new name is checked against all of the owner's.
+    std::unordered_map<std::string, TComponent*> namedComponents_;
     std::string name_;
     int tag_ = 0;
     bool loading_ = false;

@@ -86,6 +86,36 @@ TEST(ComponentName, IdentifierAndUniquenessAreChecked)
     EXPECT_EQ(owner.FindComponent("stein"), first);
 }
 
+TEST(ComponentName, ANameIsFreeOnceItsBearerIsRenamedOrDestroyedAndOnlyAmongOneOwnersComponents)
+{
+    TComponent owner(nullptr);
+    TComponent otherOwner(nullptr);
+    auto* renamed = new TComponent(&owner);
+    auto* destroyed = new TComponent(&owner);
+    auto* elsewhere = new TComponent(&otherOwner);
+    renamed->SetName("Alt");
+    destroyed->SetName("Weg");
+    elsewhere->SetName("Neu");
+
+    renamed->SetName("Neu"); // another owner's component may bear it
+    renamed->SetName("NEU"); // a component may change the case of its own name
+    delete destroyed;
+    EXPECT_EQ(owner.FindComponent("alt"), nullptr);
+    EXPECT_EQ(owner.FindComponent("neu"), renamed);
+    EXPECT_EQ(owner.FindComponent("weg"), nullptr);
+
+    auto* later = new TComponent(&owner);
+    EXPECT_NO_THROW(later->SetName("alt"));
+    EXPECT_NO_THROW(later->SetName("Weg"));
+    EXPECT_EQ(owner.FindComponent("ALT"), nullptr);
+    EXPECT_EQ(owner.FindComponent("WEG"), later);
+    EXPECT_THROW(later->SetName("neu"), EComponentError);
+    EXPECT_EQ(later->Name(), "Weg"); // a refused name leaves the old one
+    renamed->SetName("");
+    EXPECT_NO_THROW(later->SetName("neu"));
+    EXPECT_EQ(otherOwner.FindComponent("Neu"), elsewhere);
+}
+
 TEST(ComponentRef, TurnsNullOnceTheComponentIsDestroyedWhereverItIsHeld)
 {
     TComponent owner(nullptr);
