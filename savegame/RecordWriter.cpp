@@ -1,11 +1,22 @@
 #include "savegame/RecordWriter.h"
 
-void RecordWriter::Grow(std::size_t count)
+#include "platform/Stream.h"
+
+void RecordWriter::Flush()
 {
-    const std::size_t capacity = std::max(2 * capacity_, size_ + count);
-    auto larger = std::make_unique<std::uint8_t[]>(capacity);
-    std::memcpy(larger.get(), data_, size_);
-    heap_ = std::move(larger);
-    data_ = heap_.get();
-    capacity_ = capacity;
+    if (size_ == 0)
+        return;
+    stream_.WriteBuffer(block_.data(), static_cast<std::int64_t>(size_));
+    size_ = 0;
+}
+
+void RecordWriter::PutPastTheBlock(const void* bytes, std::size_t count)
+{
+    Flush();
+    if (count <= block_.size()) {
+        std::memcpy(block_.data(), bytes, count);
+        size_ = count;
+    } else {
+        stream_.WriteBuffer(bytes, static_cast<std::int64_t>(count));
+    }
 }

@@ -1,7 +1,9 @@
 #pragma once
-// Collects the bytes of a saved component in memory, so that the stream is given the whole
-// record in one write. A record of the program's tiles fits the block on the stack; a longer
-// one moves to the heap. Every value is written in a form of the value grammar.
+// Collects the bytes of a saved component in a block on the stack and gives them to the stream
+// when the block is full and at the end, so that a record of the program's tiles reaches the
+// stream in one write. A value longer than the block goes to the stream straight from where it
+// is held: a caption of a gigabyte is not copied, and the writer needs no more memory for it.
+// Every value is written in a form of the value grammar.
 
 #include "savegame/TileProperties.h"
 #include "savegame/ValueGrammar.h"
@@ -11,27 +13,30 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
+class TStream;
+
 class RecordWriter {
 public:
-    RecordWriter() = default;
+    explicit RecordWriter(TStream& stream) : stream_(stream) {}
     RecordWriter(const RecordWriter&) = delete;
     RecordWriter& operator=(const RecordWriter&) = delete;
 
-    const std::uint8_t* Data() const { return data_; }
-    std::size_t Size() const { return size_; }
+    // Gives the stream what is collected; a write that fails raises EWriteError.
+    void Flush();
 
     void Put(const void* bytes, std::size_t count)
     {
         if (count == 0)
             return; // an empty view may hold no pointer at all, which memcpy must not get
-        if (count > capacity_ - size_)
-            Grow(count);
-        std::memcpy(data_ + size_, bytes, count);
+        if (count > block_.size() - size_) {
+            PutPastTheBlock(bytes, count);
+            return;
+        }
+        std::memcpy(block_.data() + size_, bytes, count);
         size_ += count;
     }
     void Put(std::string_view text) { Put(text.data(), text.size()); }
@@ -90,11 +95,9 @@ public:
     }
 
 private:
-    void Grow(std::size_t count);
+    void PutPastTheBlock(const void* bytes, std::size_t count);
 
-    std::array<std::uint8_t, 256> block_;
-    std::unique_ptr<std::uint8_t[]> heap_;
-    std::uint8_t* data_ = block_.data();
+    TStream& stream_;
+    std::array<std::uint8_t, 4096> block_;
     std::size_t size_ = 0;
-    std::size_t capacity_ = block_.size();
 };

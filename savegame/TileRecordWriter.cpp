@@ -63,12 +63,12 @@ void WriteProperties(RecordWriter& out, std::span<const PropertyRow> table, cons
 
 void WriteTileRecord(TStream& stream, const TSpielstein& tile)
 {
-    RecordWriter out;
+    RecordWriter out(stream);
     out.LittleEndian(Signature, 4);
     out.ShortString(tile.ClassName());
     out.ShortString(tile.Name());
     WriteProperties(out, TileProperties(), tile, {});
     out.Byte(0); // end of the property list
     out.Byte(0); // end of the child list: a tile holds no other components
-    stream.WriteBuffer(out.Data(), static_cast<std::int64_t>(out.Size()));
+    out.Flush();
 }

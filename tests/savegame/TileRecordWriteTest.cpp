@@ -3,7 +3,10 @@
 
 #include "TileRecordSupport.h"
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace record;
 
@@ -191,6 +194,53 @@ TEST_F(WriteTileRecordTest, StreamThatTakesTooFewBytesFailsWithTheWriteFailure)
     TMemoryStream exact;
     exact.SetSizeLimit(71);
     EXPECT_NO_THROW(WriteTileRecord(exact, tile));
+}
+
+// Remembers where each write it took came from.
+class WriteLog : public TMemoryStream {
+public:
+    struct Taken {
+        const void* from;
+        std::int64_t count;
+    };
+    std::vector<Taken> writes;
+
+    std::int64_t Write(const void* buffer, std::int64_t count) override
+    {
+        writes.push_back({buffer, count});
+        return TMemoryStream::Write(buffer, count);
+    }
+};
+
+TEST_F(WriteTileRecordTest, ALongCaptionGoesToTheStreamFromTheTileUncopiedBetweenTheRestOfTheRecord)
+{
+    // A caption of a gigabyte copied into the record, as the record grows past it, takes three
+    // times its size more memory.
+    TSpielstein& tile = NewTile();
+    const std::string caption(1 << 20, 'W');
+    tile.SetCaption(caption);
+    const Bytes expected = Head() + NewTileBounds + Short("Caption") + Hex("0C 00 00 10 00") + Raw(caption) + Tail();
+
+    WriteLog stream;
+    WriteTileRecord(stream, tile);
+    EXPECT_EQ(stream.Bytes(), expected);
+    std::int64_t mostElsewhere = 0;
+    bool captionWhole = false;
+    for (const WriteLog::Taken& w : stream.writes) {
+        if (w.from == tile.Caption().data() && w.count == static_cast<std::int64_t>(caption.size()))
+            captionWhole = true;
+        else
+            mostElsewhere = std::max(mostElsewhere, w.count);
+    }
+    EXPECT_TRUE(captionWhole);
+    EXPECT_LT(mostElsewhere, 4096);
+
+    // Cut within the caption: the failure of the write, and what the stream took stays.
+    const std::size_t limit = expected.size() / 2;
+    WriteLog cut;
+    cut.SetSizeLimit(static_cast<std::int64_t>(limit));
+    EXPECT_EQ(FailureOf([&] { WriteTileRecord(cut, tile); }), Failure("EWriteError", "Stream-Write-Fehler"));
+    EXPECT_EQ(cut.Bytes(), Bytes(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(limit)));
 }
 
 } // namespace
