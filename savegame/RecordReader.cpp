@@ -55,17 +55,24 @@ std::uint64_t RecordReader::LittleEndian(int size)
 std::string RecordReader::Bytes(std::uint64_t n)
 {
     Require(n);
-    std::string bytes(static_cast<std::size_t>(n), '\0');
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(n));
     const std::size_t fromBuffer = std::min<std::uint64_t>(n, Buffered());
-    std::memcpy(bytes.data(), buffer_.data() + next_, fromBuffer);
+    bytes.append(reinterpret_cast<const char*>(buffer_.data() + next_), fromBuffer);
     next_ += fromBuffer;
-    const std::size_t rest = bytes.size() - fromBuffer;
+    const std::size_t rest = static_cast<std::size_t>(n) - fromBuffer;
     if (rest > 0 && rest < BlockSize) {
         Fill(rest);
-        std::memcpy(bytes.data() + fromBuffer, buffer_.data() + next_, rest);
+        bytes.append(reinterpret_cast<const char*>(buffer_.data() + next_), rest);
         next_ += rest;
-    } else if (rest > 0) {
-        stream_.ReadBuffer(bytes.data() + fromBuffer, static_cast<std::int64_t>(rest));
+    }
+    // A long text is read a piece at a time into the room reserved for it, so that no piece
+    // of it is written twice and the stream sees reads of a bounded length.
+    while (bytes.size() < n) {
+        const std::size_t at = bytes.size();
+        const std::size_t piece = std::min<std::uint64_t>(n - at, LongReadPiece);
+        bytes.resize(at + piece);
+        stream_.ReadBuffer(bytes.data() + at, static_cast<std::int64_t>(piece));
     }
     return bytes;
 }

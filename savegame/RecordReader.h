@@ -48,6 +48,9 @@ public:
     // Sets the stream on the first byte that was not consumed.
     void GiveBackUnread();
 
+    // The most bytes of a long text that the reader asks the stream for at once.
+    static constexpr std::size_t LongReadPiece = 16 << 20;
+
 private:
     static constexpr std::size_t BlockSize = 256;
 

@@ -27,6 +27,7 @@ void LoadTiles(TWinControl& window, const std::string& fileName, const TileHandl
 // at the stream's position; and the tiles of the records from the stream's position to its end
 // read onto the window, after those there, each shown as it is read.
 void WriteTiles(const TComponent& window, TStream& stream);
-// Given a progress box, the reading tells it how far it has come and stops once it is cancelled.
+// Given a progress box, the reading tells it how far it has come, also within a long record, and
+// stops once it is cancelled: after the last whole tile, the tile half read going with its record.
 void ReadTiles(TWinControl& window, TStream& stream, const TileHandlerBinding& bindHandlers,
     TProgressBox* progress = nullptr);

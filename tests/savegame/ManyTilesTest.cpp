@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <initializer_list>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -76,6 +77,35 @@ protected:
             all.insert(all.end(), twenty.begin(), twenty.end());
         WriteFile(kFile, all);
         return row;
+    }
+    // A save of the twenty dealt tiles whose fourth caption is `length` zero bytes, most of them a
+    // hole that takes no disk, written to each of the files.
+    bool SaveDealtRowWithLongCaption(std::uint64_t length, std::initializer_list<const char*> files)
+    {
+        // The layout of a record with a long string as its caption, from a saved tile.
+        Deal();
+        Tiles()[3]->SetCaption(std::string(300, 'x'));
+        Save();
+        const Bytes saved = ReadFile(kFile);
+        const auto caption = std::search_n(saved.begin(), saved.end(), 300, std::uint8_t('x'));
+        if (caption == saved.end())
+            return false;
+        const auto at = static_cast<std::size_t>(caption - saved.begin());
+        if (Bytes(saved.begin() + static_cast<std::ptrdiff_t>(at) - 4, caption) != (Bytes{0x2C, 0x01, 0, 0}))
+            return false;
+
+        Bytes before(saved.begin(), caption);
+        for (int i = 0; i < 4; ++i)
+            before[at - 4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(length >> (8 * i));
+        const Bytes after(caption + 300, saved.end());
+        for (const char* name : files) {
+            const int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const auto tail = static_cast<off_t>(before.size() + length);
+            if (fd < 0 || ::pwrite(fd, before.data(), before.size(), 0) != static_cast<ssize_t>(before.size())
+                || ::pwrite(fd, after.data(), after.size(), tail) != static_cast<ssize_t>(after.size()) || ::close(fd) != 0)
+                return false;
+        }
+        return true;
     }
 };
 
@@ -199,29 +229,7 @@ bool SameBytes(const fs::path& a, const fs::path& b)
 TEST_F(ManyTilesTest, ACaptionOfHundredsOfMegabytesLoadsAndIsSavedBackByteForByte)
 {
     ASSERT_EQ(EnterGameFolder(), "");
-    // The layout of a record with a long string as its caption, from a saved tile.
-    Deal();
-    Tiles()[3]->SetCaption(std::string(300, 'x'));
-    Save();
-    const Bytes saved = ReadFile(kFile);
-    const auto caption = std::search_n(saved.begin(), saved.end(), 300, std::uint8_t('x'));
-    ASSERT_NE(caption, saved.end());
-    const auto at = static_cast<std::size_t>(caption - saved.begin());
-    ASSERT_EQ(Bytes(saved.begin() + static_cast<std::ptrdiff_t>(at) - 4, caption), (Bytes{0x2C, 0x01, 0, 0}));
-
-    // The same file with a caption of zero bytes, most of it a hole that takes no disk.
-    Bytes before(saved.begin(), caption);
-    for (int i = 0; i < 4; ++i)
-        before[at - 4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(kLongCaption >> (8 * i));
-    const Bytes after(caption + 300, saved.end());
-    const auto writeSparse = [&](const char* name) {
-        const int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const auto tail = static_cast<off_t>(before.size() + kLongCaption);
-        return fd >= 0 && ::pwrite(fd, before.data(), before.size(), 0) == static_cast<ssize_t>(before.size())
-            && ::pwrite(fd, after.data(), after.size(), tail) == static_cast<ssize_t>(after.size()) && ::close(fd) == 0;
-    };
-    ASSERT_TRUE(writeSparse(kFile));
-    ASSERT_TRUE(writeSparse("Original.dat"));
+    ASSERT_TRUE(SaveDealtRowWithLongCaption(kLongCaption, {kFile, "Original.dat"}));
 
     Load();
     EXPECT_TRUE(failures.messages.empty());
@@ -236,6 +244,43 @@ TEST_F(ManyTilesTest, ACaptionOfHundredsOfMegabytesLoadsAndIsSavedBackByteForByt
     Save();
     EXPECT_TRUE(failures.messages.empty());
     EXPECT_TRUE(SameBytes(kFile, "Original.dat"));
+}
+
+TEST_F(ManyTilesTest, WhileALongCaptionIsReadTheBoxMovesAndCancellingKeepsTheTilesBeforeIt)
+{
+    ASSERT_EQ(EnterGameFolder(), "");
+    ASSERT_TRUE(SaveDealtRowWithLongCaption(64u << 20, {kFile}));
+    const auto row = State();
+    const ProgressAtOnce atOnce;
+
+    // "Abbrechen" is pressed while the fourth record is read: its tile is made, not yet shown.
+    bool pressed = false;
+    QTimer presser;
+    QObject::connect(&presser, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        const auto tiles = Tiles();
+        if (pressed || !box || tiles.size() != 4 || tiles.back()->Parent())
+            return;
+        for (QPushButton* button : box->findChildren<QPushButton*>())
+            if (button->text() == "Abbrechen") {
+                QTest::mouseClick(button, Qt::LeftButton);
+                pressed = true;
+            }
+    });
+    presser.start(0);
+    Load();
+    presser.stop();
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box is gone";
+    EXPECT_TRUE(failures.messages.empty()) << "a cancelled load is no failure";
+    const auto kept = State();
+    ASSERT_EQ(kept.size(), 3u) << "the tile half read goes";
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(kept[i], row[i]) << i;
+    ExpectEveryTileShownWithItsHandlers();
+
+    Save();
+    EXPECT_EQ(fs::file_size(kFile), 71u * 3);
 }
 
 } // namespace
