@@ -23,7 +23,11 @@ constexpr const char* ControlProperty = "_lettrino_control";
 
 TWinControl* ControlOf(const QObject* peer)
 {
-    return peer ? static_cast<TWinControl*>(peer->property(ControlProperty).value<void*>()) : nullptr;
+    if (!peer)
+        return nullptr;
+    if (const auto* knowing = dynamic_cast<const KnowsItsControl*>(peer))
+        return knowing->Control();
+    return static_cast<TWinControl*>(peer->property(ControlProperty).value<void*>());
 }
 
 QAccessibleInterface* AccessibleOf(const TWinControl* control)
@@ -233,7 +237,8 @@ void SetAccessiblePeer(QWidget* peer, TWinControl* control)
 {
     static const bool installed = (QAccessible::installFactory(&Factory), true);
     (void)installed;
-    peer->setProperty(ControlProperty, QVariant::fromValue(static_cast<void*>(control)));
+    if (!dynamic_cast<const KnowsItsControl*>(peer))
+        peer->setProperty(ControlProperty, QVariant::fromValue(static_cast<void*>(control)));
     if (dynamic_cast<TForm*>(control)) {
         static QPointer<FocusWatcher> watcher;
         if (!watcher)

@@ -1,5 +1,6 @@
 #include "platform/Button.h"
 
+#include "platform/Accessibility.h"
 #include "platform/ChildLayers.h"
 #include "platform/Text.h"
 
@@ -21,9 +22,9 @@ constexpr std::size_t kMostCharactersShown = 4096;
 // asks for nothing, yet posting it walks every event still waiting, one walk per button made
 // since the event loop last ran. And a button that appears with its layer needs no repaint of
 // its own: the layer's covers it.
-class ButtonPeer final : public QPushButton {
+class ButtonPeer final : public QPushButton, public KnowsItsControl {
 public:
-    using QPushButton::QPushButton;
+    ButtonPeer(QWidget* parent, TButton* button) : QPushButton(parent), KnowsItsControl(button) {}
 
 protected:
     bool event(QEvent* e) override
@@ -68,7 +69,7 @@ void TButton::SetPressed(bool value)
 
 QWidget* TButton::CreatePeerWidget(QWidget* parentWidget)
 {
-    auto* button = new ButtonPeer(parentWidget);
+    auto* button = new ButtonPeer(parentWidget, this);
     // The form routes all input; the peer only draws.
     button->setAttribute(Qt::WA_TransparentForMouseEvents);
     button->setFocusPolicy(Qt::NoFocus);

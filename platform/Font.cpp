@@ -96,6 +96,24 @@ bool TFont::operator==(const TFont& other) const
 
 QFont TFont::ToQFont() const
 {
+    // Every tile of a deal or a load asks for the same font: made once and shared, as Qt shares
+    // a font between widgets. Never destroyed, so that no font outlives Qt's font cache.
+    static const TFont* last = nullptr;
+    static const QFont* made = nullptr;
+    if (last && *last == *this)
+        return *made;
+    const QFont font = MakeQFont();
+    delete last;
+    delete made;
+    auto* copy = new TFont(*this);
+    copy->OnChange = nullptr;
+    last = copy;
+    made = new QFont(font);
+    return font;
+}
+
+QFont TFont::MakeQFont() const
+{
     QFont font(QString::fromLatin1(name_.c_str()));
     // A negative height is the em size; a positive one the cell, of which the em is about 85%.
     // Done wide: the height is any int a file held, and its negation may not fit one.

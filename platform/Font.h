@@ -41,6 +41,7 @@ public:
 
 private:
     void Changed();
+    QFont MakeQFont() const;
 
     std::string name_ = "MS Sans Serif";
     int height_ = -11;

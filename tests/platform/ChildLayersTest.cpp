@@ -226,9 +226,11 @@ TEST_F(ChildLayersTest, ChildrenThatAppearReachTheScreen)
         middle->SetVisible(true);
         EXPECT_EQ(OnScreen(), withRow);
 
+        // And each that goes leaves the screen, with its layer.
         while (!buttons.empty())
             Remove(buttons.size() - 1);
         Settle();
+        EXPECT_EQ(OnScreen(), Drawn());
     }
 }
 
