@@ -50,22 +50,35 @@ using Clock = std::chrono::steady_clock;
 
 pid_t serverPid = -1;
 
+// CPU seconds of the X server, all its threads, to the nanosecond: the scheduler's own account,
+// since the clock ticks of /proc/<pid>/stat are coarser than a command of twenty tiles. The
+// files are opened once, so that a reading costs little beside what it measures.
+double ServerCpu()
+{
+    static const std::vector<int> files = [] {
+        std::vector<int> opened;
+        std::error_code error;
+        for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(serverPid) + "/task", error))
+            if (const int fd = ::open((task.path() / "schedstat").c_str(), O_RDONLY | O_CLOEXEC); fd >= 0)
+                opened.push_back(fd);
+        return opened;
+    }();
+    double seconds = 0;
+    for (const int fd : files) {
+        char text[64] = {};
+        if (::pread(fd, text, sizeof text - 1, 0) > 0)
+            seconds += static_cast<double>(std::strtoull(text, nullptr, 10)) * 1e-9;
+    }
+    return seconds;
+}
+
 // CPU seconds of this process, all its threads, and of the X server, which paints for it.
 double ProcessAndServerCpu()
 {
     timespec t {};
     ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    double seconds = static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-    if (serverPid > 0) {
-        if (FILE* stat = std::fopen(("/proc/" + std::to_string(serverPid) + "/stat").c_str(), "r")) {
-            // utime and stime are fields 14 and 15; the command in field 2 holds no spaces here.
-            unsigned long utime = 0, stime = 0;
-            if (std::fscanf(stat, "%*d %*s %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime) == 2)
-                seconds += static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
-            std::fclose(stat);
-        }
-    }
-    return seconds;
+    const double seconds = static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    return serverPid > 0 ? seconds + ServerCpu() : seconds;
 }
 
 // Wall-clock and CPU time since it was made. The machine is shared, so the CPU time is the
@@ -76,8 +89,9 @@ public:
     double CpuSeconds() const { return ProcessAndServerCpu() - cpu_; }
 
 private:
-    Clock::time_point wall_ = Clock::now();
+    // The CPU time is read first: reading it takes a few files, which the wall-clock time leaves out.
     double cpu_ = ProcessAndServerCpu();
+    Clock::time_point wall_ = Clock::now();
 };
 
 struct Totals {
@@ -225,8 +239,14 @@ void Report(benchmark::State& state, const Totals& ours, const Totals& bare, dou
 // What a round costs, in all and in the settle after the command or the bare buttons' making:
 // the painting, and for the tiles whatever the command left for the event loop.
 struct Round {
-    Totals all, settle;
+    Totals all;
+    double settleWall = 0;
 };
+
+double SecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 // Runs a command on the main window with the pointer on "Laden", as a player's click does, and
 // everything up to the window being painted; returns the wall-clock seconds.
@@ -235,9 +255,9 @@ double TimeCommand(Window& window, void (TLettrino1::*command)(TObject*), Round&
     window.PointAtLaden();
     Stopwatch t;
     CallHandler([command] { (Lettrino1->*command)(nullptr); });
-    Stopwatch settle;
+    const auto settle = Clock::now();
     Settle();
-    round.settle.Add(settle);
+    round.settleWall += SecondsSince(settle);
     round.all.Add(t);
     return t.Seconds();
 }
@@ -250,9 +270,9 @@ void TimeFloor(BareWindow& bare, std::int64_t count, Round& round)
     Stopwatch t;
     bare.Destroy();
     bare.Make(count);
-    Stopwatch settle;
+    const auto settle = Clock::now();
     Settle();
-    round.settle.Add(settle);
+    round.settleWall += SecondsSince(settle);
     round.all.Add(t);
 }
 
@@ -260,9 +280,9 @@ void ReportRounds(benchmark::State& state, const Round& ours, const Round& bare,
 {
     Report(state, ours.all, bare.all, tiles);
     const double n = static_cast<double>(state.iterations());
-    state.counters["settle_ms"] = ours.settle.wall / n * 1e3;
+    state.counters["settle_ms"] = ours.settleWall / n * 1e3;
     if (bare.all.wall > 0)
-        state.counters["bare_settle_ms"] = bare.settle.wall / n * 1e3;
+        state.counters["bare_settle_ms"] = bare.settleWall / n * 1e3;
 }
 
 // "Laden" of a file of n tiles onto a window that holds n tiles: n removed, n made, painted.
