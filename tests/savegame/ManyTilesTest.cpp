@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <fcntl.h>
 #include <unistd.h>
@@ -64,6 +65,30 @@ struct ProgressAtOnce {
 
 class ManyTilesTest : public SaveLoadTest {
 protected:
+    // "Laden", with "Abbrechen" pressed by a real click on the progress box as soon as `ready`
+    // holds while the box stands; `beforePress` runs just before that click. Returns whether
+    // the button was pressed.
+    bool LoadCancelledWhen(const std::function<bool()>& ready, const std::function<void()>& beforePress = {})
+    {
+        bool pressed = false;
+        QTimer presser;
+        QObject::connect(&presser, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            if (pressed || !box || !ready())
+                return;
+            if (beforePress)
+                beforePress();
+            for (QPushButton* button : box->findChildren<QPushButton*>())
+                if (button->text() == "Abbrechen") {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    pressed = true;
+                }
+        });
+        presser.start(0);
+        Load();
+        presser.stop();
+        return pressed;
+    }
     // A save of the twenty dealt tiles, written `times` times over as one file.
     std::vector<TileState> SaveDealtRowRepeated(int times)
     {
@@ -160,27 +185,11 @@ TEST_F(ManyTilesTest, CancellingALoadKeepsTheTilesBeforeAndSavingAndLoadingWorkA
     const auto row = SaveDealtRowRepeated(100);
     const ProgressAtOnce atOnce;
 
-    // "Abbrechen" is pressed once 150 tiles stand on the window, by a real click on the box.
-    bool pressed = false;
+    // "Abbrechen" is pressed once 150 tiles stand on the window. Meanwhile no other command can
+    // start: the window takes no clicks.
     bool otherCommandRan = false;
     Window().BStart->OnClick = [&](TObject*) { otherCommandRan = true; };
-    QTimer presser;
-    QObject::connect(&presser, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
-        if (pressed || !box || Tiles().size() < 150)
-            return;
-        // Meanwhile no other command can start: the window takes no clicks.
-        ClickButton(Window().BStart);
-        for (QPushButton* button : box->findChildren<QPushButton*>())
-            if (button->text() == "Abbrechen") {
-                QTest::mouseClick(button, Qt::LeftButton);
-                pressed = true;
-            }
-    });
-    presser.start(0);
-    Load();
-    presser.stop();
-    ASSERT_TRUE(pressed);
+    ASSERT_TRUE(LoadCancelledWhen([&] { return Tiles().size() >= 150; }, [&] { ClickButton(Window().BStart); }));
     EXPECT_FALSE(otherCommandRan);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box is gone";
     EXPECT_TRUE(failures.messages.empty()) << "a cancelled load is no failure";
@@ -254,23 +263,10 @@ TEST_F(ManyTilesTest, WhileALongCaptionIsReadTheBoxMovesAndCancellingKeepsTheTil
     const ProgressAtOnce atOnce;
 
     // "Abbrechen" is pressed while the fourth record is read: its tile is made, not yet shown.
-    bool pressed = false;
-    QTimer presser;
-    QObject::connect(&presser, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(LoadCancelledWhen([&] {
         const auto tiles = Tiles();
-        if (pressed || !box || tiles.size() != 4 || tiles.back()->Parent())
-            return;
-        for (QPushButton* button : box->findChildren<QPushButton*>())
-            if (button->text() == "Abbrechen") {
-                QTest::mouseClick(button, Qt::LeftButton);
-                pressed = true;
-            }
-    });
-    presser.start(0);
-    Load();
-    presser.stop();
-    ASSERT_TRUE(pressed);
+        return tiles.size() == 4 && !tiles.back()->Parent();
+    }));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box is gone";
     EXPECT_TRUE(failures.messages.empty()) << "a cancelled load is no failure";
     const auto kept = State();
