@@ -109,6 +109,17 @@ settle() {
 }
 records() { python3 -c "import sys; print(open(sys.argv[1], 'rb').read().count(b'TPF0'))" "$1"; }
 
+# "Neues Spiel" after a trial, and "Speichern" of its twenty tiles into the folder given.
+new_game_then_save() {
+  local t0
+  t0=$(now)
+  neues_spiel
+  echo "  Neues Spiel done after $(settle "$t0"); $(alive)"
+  speichern
+  sleep 2
+  echo "  then Speichern: $(stat -c %s "$1/Lettrino.dat") bytes; $(alive)"
+}
+
 trial_cancel() {
   mkdir -p "$work/cancel"
   generate game "$work/cancel/Lettrino.dat" 200000000
@@ -129,12 +140,7 @@ trial_cancel() {
   t0=$(now)
   speichern
   echo "  Speichern done after $(settle "$t0"): $(records "$work/cancel/Lettrino.dat") tiles kept"
-  t0=$(now)
-  neues_spiel
-  echo "  Neues Spiel done after $(settle "$t0")"
-  speichern
-  sleep 2
-  echo "  then Speichern: $(stat -c %s "$work/cancel/Lettrino.dat") bytes; $(alive)"
+  new_game_then_save "$work/cancel"
   stop_app
   rm -rf "$work/cancel"
 }
@@ -148,12 +154,7 @@ trial_full() {
   t0=$(now)
   laden
   echo "  Laden done after $(settle "$t0"); peak $(peak); $(alive)"
-  t0=$(now)
-  neues_spiel
-  echo "  Neues Spiel done after $(settle "$t0"); $(alive)"
-  speichern
-  sleep 2
-  echo "  then Speichern: $(stat -c %s "$work/full/Lettrino.dat") bytes; $(alive)"
+  new_game_then_save "$work/full"
   stop_app
   rm -rf "$work/full"
 }
