@@ -7,7 +7,7 @@ set -euo pipefail
 cmake="$1" build="$2" id="$3"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$(readlink -f "$0")")/../support/testlib.sh"
 
 for prefix in /usr /opt/lettrino; do
   root="$work/root$(tr / _ <<<"$prefix")"

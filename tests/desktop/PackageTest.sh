@@ -9,7 +9,7 @@ set -euo pipefail
 cpack="$1" build="$2" id="$3"
 work="$(mktemp -d)"
 trap 'kill "${pid:-}" "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$(readlink -f "$0")")/../support/testlib.sh"
 
 (cd "$work" && "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1) ||
   { cat "$work/cpack.log"; fail "cpack"; }
@@ -58,31 +58,24 @@ lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian"
 echo "ok: lintian"
 
 # The unpacked program on a real X server.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_private_x "$work/display"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 mkdir "$work/home"
 (cd "$work/home" && exec "$program") &
 pid=$!
 window=""
-for _ in $(seq 100); do
+window_shown() {
   window="$(xdotool search --onlyvisible --name '^Lettrino$' 2>/dev/null | head -n 1 || true)"
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "the unpacked program shows no window"
+  [ -n "$window" ]
+}
+wait_until 10 window_shown || fail "the unpacked program shows no window"
 grep -q "Width: 658" <<<"$(xwininfo -id "$window")" || fail "window width"
 class="$(xprop -id "$window" WM_CLASS)"
 grep -q "\"$id\"\$" <<<"$class" || fail "window class: $class"
 echo "ok: window shown, $class"
 sleep 0.3
 xdotool windowfocus --sync "$window" key alt+F4
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+wait_until 5 program_ended || true
 wait "$pid" && code=0 || code=$?
 pid=""
 [ "$code" -eq 0 ] || fail "the unpacked program ended with $code"

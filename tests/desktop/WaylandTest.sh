@@ -6,7 +6,7 @@ set -euo pipefail
 program="$(readlink -f "$1")" id="$2"
 work="$(mktemp -d)"
 trap 'kill "${pid:-}" "${weston:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$(readlink -f "$0")")/../support/testlib.sh"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -14,14 +14,14 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 socket="lettrino-$$-$RANDOM"
 weston --backend=headless-backend.so --socket="$socket" --idle-time=0 >"$work/weston.log" 2>&1 &
 weston=$!
-for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$socket" ] && break; sleep 0.1; done
-[ -S "$XDG_RUNTIME_DIR/$socket" ] || { cat "$work/weston.log"; fail "weston did not start"; }
+wait_until 10 test -S "$XDG_RUNTIME_DIR/$socket" || { cat "$work/weston.log"; fail "weston did not start"; }
 
 # Only a Wayland display is named: the program takes it without being told which system it is.
 (cd "$work" && WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=client exec "$program") >"$work/out" 2>"$work/protocol" &
 pid=$!
 # Drawn once a buffer is attached to a surface after the compositor configured the window.
-for _ in $(seq 100); do grep -q 'wl_surface@[0-9]*\.attach(wl_buffer' "$work/protocol" 2>/dev/null && break; sleep 0.1; done
+drawn() { grep -q 'wl_surface@[0-9]*\.attach(wl_buffer' "$work/protocol" 2>/dev/null; }
+wait_until 10 drawn || true
 grep -q 'xdg_toplevel@[0-9]*\.set_title("Lettrino")' "$work/protocol" ||
   { tail -n 20 "$work/protocol"; fail "no toplevel window with the caption Lettrino"; }
 grep -q "xdg_toplevel@[0-9]*\.set_app_id(\"$id\")" "$work/protocol" || fail "app id is not $id"

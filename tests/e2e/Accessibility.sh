@@ -11,6 +11,7 @@ if [ -z "${LETTRINO_PRIVATE_BUS:-}" ]; then
   LETTRINO_PRIVATE_BUS=1 exec dbus-run-session -- "$0" "$@"
 fi
 program="$(readlink -f "$1")"
+source "$(dirname "$(readlink -f "$0")")/../support/testlib.sh"
 client="$(dirname "$(readlink -f "$0")")/accessibility_client.py"
 work="$(mktemp -d)"
 xvfb=""
@@ -20,11 +21,7 @@ mkdir "$work/game"
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=":$(tr -d '\n' <"$work/display")"
+start_private_x "$work/display"
 
 # The accessibility bus starts on demand; a screen reader marks it enabled.
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \

@@ -24,19 +24,10 @@ mkdir "$work/game"
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$(readlink -f "$0")")/../support/testlib.sh"
 
 # A server of its own on a display number that it picks itself.
-start_x() {
-  rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-  xvfb=$!
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-  [ -s "$work/display" ] || fail "Xvfb did not start"
-  export DISPLAY=":$(tr -d '\n' <"$work/display")"
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
-}
+start_x() { start_private_x "$work/display"; }
 
 stop_x() {
   [ -n "$wm" ] && { kill "$wm" 2>/dev/null || true; wait "$wm" 2>/dev/null || true; }
@@ -46,6 +37,8 @@ stop_x() {
   xvfb=""
 }
 
+wm_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
 start_wm() {
   case "$1" in
     xfwm4) xfwm4 --compositor=off --sm-client-disable >/dev/null 2>&1 & ;;
@@ -54,13 +47,14 @@ start_wm() {
   wm=$!
   # A window manager announces itself on the root window once it runs; on a busy machine
   # that can take a while.
-  local deadline=$((SECONDS + 90))
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.2
-  done
-  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "$1 did not start"
+  wait_until 90 wm_runs || fail "$1 did not start"
   sleep 0.5
+}
+
+# Sets window to the program's main window, if it shows; true too once the program has ended.
+window_or_end() {
+  window="$(xdotool search --onlyvisible --name '^Lettrino$' 2>/dev/null | head -n 1 || true)"
+  [ -n "$window" ] || program_ended
 }
 
 start() {
@@ -68,13 +62,7 @@ start() {
   (cd "$work/game" && exec "$program") &
   pid=$!
   window=""
-  local deadline=$((SECONDS + 60))
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    window="$(xdotool search --onlyvisible --name '^Lettrino$' 2>/dev/null | head -n 1 || true)"
-    [ -n "$window" ] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  wait_until 60 window_or_end || true
   if [ -z "$window" ]; then
     xdpyinfo >/dev/null 2>&1 && echo "the X server on $DISPLAY answers" || echo "the X server on $DISPLAY is gone"
     fail "no window"
@@ -84,9 +72,7 @@ start() {
 
 expect_exit() {
   local what="$1" code
-  local deadline=$((SECONDS + 30))
-  while [ "$SECONDS" -lt "$deadline" ]; do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$pid" 2>/dev/null; then
+  if ! wait_until 30 program_ended; then
     kill "$pid"; fail "$what did not end the program"
   fi
   wait "$pid" && code=0 || code=$?
@@ -141,6 +127,9 @@ failure_box() {
   done
   true
 }
+
+box_shown() { box="$(failure_box)"; [ -n "$box" ]; }
+box_gone() { [ -z "$(failure_box)" ]; }
 
 stacked_above() {
   local order
@@ -228,12 +217,7 @@ for manager in xfwm4 openbox; do
   # "Laden" without a save file fails; the box stays above and keeps the keyboard.
   click 467 372
   box=""
-  for _ in $(seq 100); do
-    box="$(failure_box)"
-    [ -n "$box" ] && break
-    sleep 0.2
-  done
-  [ -n "$box" ] || fail "$manager: no failure box"
+  wait_until 20 box_shown || fail "$manager: no failure box"
   sleep 0.5
   stacked_above "$box" "$window" || fail "$manager: failure box below the window"
   [ "$(xdotool getactivewindow)" = "$box" ] || fail "$manager: failure box is not active"
@@ -249,8 +233,7 @@ for manager in xfwm4 openbox; do
     [ "$(xdotool getactivewindow)" = "$box" ] || fail "$manager: the window took the keyboard on $request"
   done
   xdotool key Return
-  for _ in $(seq 50); do [ -z "$(failure_box)" ] && break; sleep 0.2; done
-  [ -z "$(failure_box)" ] || fail "$manager: Enter did not dismiss the failure box"
+  wait_until 10 box_gone || fail "$manager: Enter did not dismiss the failure box"
   expect_running "$manager: dismissing the failure box"
   echo "ok: $manager: the failure box stays above and keeps the keyboard until dismissed"
   click 547 372
