@@ -16,10 +16,12 @@ wait_until() {
 x_answers() { xdpyinfo >/dev/null 2>&1; }
 
 # An X server of the script's own, on a display number that it picks itself and writes to the
-# file given, answering once this returns. Sets xvfb to its process and exports DISPLAY.
+# file given, answering once this returns. Sets xvfb to its process and exports DISPLAY. It
+# does not reset when its last client goes: a program or window manager started during a reset
+# cannot connect, and without a window manager the program that ends is often the last client.
 start_private_x() {
   rm -f "$1"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$1" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$1" >/dev/null 2>&1 &
   xvfb=$!
   wait_until 10 test -s "$1" || fail "Xvfb did not start"
   export DISPLAY=":$(head -n 1 "$1")"
