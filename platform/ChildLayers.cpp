@@ -6,35 +6,46 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
+int holds = 0;
+
 // A layer: full size, transparent, drawing nothing. As it appears, Qt posts a request to repaint
 // each child that appears with it, and then one to repaint the whole layer, which covers them.
+// A layer shown while long work holds repaints back keeps its request until the work can spare
+// the repaint; its children's requests are covered by it all the same.
 class LayerWidget final : public QWidget {
 public:
     explicit LayerWidget(QWidget* parent) : QWidget(parent) {}
 
-    // Shown, and its own request to be repainted whole not yet handled.
+    // Shown, and its own request to be repainted whole not yet carried out.
     bool awaitingRepaint = false;
+    // Its request is to wait when it comes; and whether it has come.
+    bool holdingRepaint = false;
+    bool repaintHeld = false;
 
 protected:
     bool event(QEvent* e) override
     {
-        if (e->type() == QEvent::UpdateLater)
+        if (e->type() == QEvent::UpdateLater && awaitingRepaint) {
+            if (holdingRepaint) {
+                repaintHeld = true;
+                return true;
+            }
             awaitingRepaint = false;
+        }
         return QWidget::event(e);
     }
 };
 
-// The controls with layers still hidden, waiting to be shown.
+// The controls with layers still hidden or repaints held back.
 std::vector<ChildLayers*>& Pending()
 {
     static std::vector<ChildLayers*> pending;
     return pending;
 }
-
-int holds = 0;
 
 void ShowPendingWhenTheEventLoopRuns()
 {
@@ -86,48 +97,94 @@ ChildLayers::Layer& ChildLayers::OpenLayer()
         if (top.widget == hidden_.back() && top.children < LayerSize)
             return top;
     }
-    if (holds == 0)
-        ShowHidden();
+    // The full layer is shown now, held back or not: what its children cost to appear is spent
+    // while they are made, not all at the end of long work.
+    const bool holdRepaint = holds > 0;
+    ShowHidden(holdRepaint);
     if (groups_.empty() || static_cast<int>(groups_.back().layers.size()) == GroupSize) {
         QWidget* group = MakeCover(peer_);
-        group->show();
+        Show(group, holdRepaint);
         groups_.push_back({group, {}});
     }
     Group& group = groups_.back();
     group.layers.push_back({MakeCover(group.widget)});
-    if (hidden_.empty()) {
-        auto& pending = Pending();
-        if (pending.empty())
-            ShowPendingWhenTheEventLoopRuns();
-        pending.push_back(this);
-    }
     hidden_.push_back(group.layers.back().widget);
+    Wait();
     return group.layers.back();
 }
 
-void ChildLayers::ShowHidden()
+void ChildLayers::ShowHidden(bool holdRepaint)
 {
-    const auto layers = std::move(hidden_);
-    StopWaiting();
-    for (QWidget* layer : layers) {
-        if (layer) {
-            static_cast<LayerWidget*>(layer)->awaitingRepaint = true;
-            layer->show();
+    for (const QPointer<QWidget>& layer : std::exchange(hidden_, {}))
+        if (layer)
+            Show(layer, holdRepaint);
+    StopWaitingIfDone();
+}
+
+void ChildLayers::Show(QWidget* cover, bool holdRepaint)
+{
+    auto* layer = static_cast<LayerWidget*>(cover);
+    layer->awaitingRepaint = true;
+    layer->holdingRepaint = holdRepaint;
+    layer->show();
+    if (holdRepaint) {
+        held_.push_back(layer);
+        Wait();
+    }
+}
+
+void ChildLayers::RepaintHeld()
+{
+    for (const QPointer<QWidget>& cover : std::exchange(held_, {})) {
+        auto* layer = static_cast<LayerWidget*>(cover.data());
+        if (!layer)
+            continue;
+        // A request still to come repaints its layer when it comes.
+        layer->holdingRepaint = false;
+        if (layer->repaintHeld) {
+            layer->repaintHeld = false;
+            layer->awaitingRepaint = false;
+            layer->update();
         }
     }
+    StopWaitingIfDone();
+}
+
+void ChildLayers::Wait()
+{
+    if (waiting_)
+        return;
+    auto& pending = Pending();
+    if (pending.empty())
+        ShowPendingWhenTheEventLoopRuns();
+    pending.push_back(this);
+    waiting_ = true;
+}
+
+void ChildLayers::StopWaitingIfDone()
+{
+    if (hidden_.empty() && held_.empty())
+        StopWaiting();
 }
 
 void ChildLayers::StopWaiting()
 {
     hidden_.clear();
+    held_.clear();
+    if (!waiting_)
+        return;
     auto& pending = Pending();
     pending.erase(std::remove(pending.begin(), pending.end(), this), pending.end());
+    waiting_ = false;
 }
 
 void ChildLayers::ShowPending()
 {
-    while (!Pending().empty())
-        Pending().back()->ShowHidden();
+    while (!Pending().empty()) {
+        ChildLayers* control = Pending().back();
+        control->ShowHidden(false);
+        control->RepaintHeld();
+    }
 }
 
 ChildLayers::HoldBack::HoldBack()
@@ -163,11 +220,9 @@ void ChildLayers::ChildGone(QWidget* place)
                 continue;
             if (--layer->children > 0)
                 return;
-            if (auto it = std::find(hidden_.begin(), hidden_.end(), layer->widget); it != hidden_.end()) {
-                hidden_.erase(it);
-                if (hidden_.empty())
-                    StopWaiting();
-            }
+            std::erase(hidden_, layer->widget);
+            std::erase(held_, layer->widget);
+            StopWaitingIfDone();
             delete layer->widget;
             layers.erase(std::next(layer).base());
             break;

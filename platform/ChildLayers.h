@@ -14,8 +14,10 @@
 // A new layer stays hidden while children go into it, and is shown once: when it is full, when
 // the handler that made them returns, or when the event loop next runs. Showing a widget under
 // the pointer costs Qt a round trip to the X server; children shown with their layer cost none.
-// While long work holds them back, full layers stay hidden too, and the event loop shows none:
-// the work shows them when it can spare the repaint, which draws every child beneath them.
+// While long work holds them back, a full layer is still shown at once, so that what showing
+// costs for each child is spent as the work goes rather than all at its end; but its repaint,
+// which draws every child beneath it, waits until the work can spare it, and the event loop
+// shows no layer that is not full.
 
 #include <QObject>
 #include <QPointer>
@@ -42,7 +44,7 @@ public:
     // A child's peer that stood in this place (its parent widget) has been destroyed.
     void ChildGone(QWidget* place);
 
-    // Shows every layer that is still hidden, of every control.
+    // Shows every layer that is still hidden, of every control, and makes the repaints held back.
     static void ShowPending();
 
     // Whether the child's peer appeared with its layer, which has yet to be repainted whole: the
@@ -50,7 +52,7 @@ public:
     // each child, Qt would weigh each against every layer above it.
     static bool RepaintedWithLayer(const QWidget* child);
 
-    // Holds the hidden layers back while it lives.
+    // Holds the layers that are not full back, and the repaints of those shown, while it lives.
     class HoldBack {
     public:
         HoldBack();
@@ -73,7 +75,12 @@ private:
     };
 
     Layer& OpenLayer();
-    void ShowHidden();
+    // Shows the hidden layers; with their repaint held, it waits for the next ShowPending.
+    void ShowHidden(bool holdRepaint);
+    void Show(QWidget* cover, bool holdRepaint);
+    void RepaintHeld();
+    void Wait();
+    void StopWaitingIfDone();
     void StopWaiting();
     QWidget* MakeCover(QWidget* parent) const;
 
@@ -83,4 +90,8 @@ private:
     // The layers still hidden, lowest first; the last of them is the top layer, which takes
     // children until it is full.
     std::vector<QPointer<QWidget>> hidden_;
+    // The layers shown while repaints were held back, whose repaint has yet to be made.
+    std::vector<QPointer<QWidget>> held_;
+    // Whether this control is among those with layers hidden or repaints held.
+    bool waiting_ = false;
 };

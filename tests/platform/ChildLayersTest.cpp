@@ -173,30 +173,48 @@ TEST_F(ChildLayersTest, ChildrenOfLayersAreShownByTheEndOfTheHandlerThatMadeThem
         EXPECT_TRUE(b->Peer()->isVisible());
 }
 
-TEST_F(ChildLayersTest, HeldBackLayersWaitHiddenUntilShownOrTheHoldEnds)
+// While long work holds them back, a full layer appears at once, but what it shows reaches the
+// screen only when the work can spare the repaint or when it ends; the layer that takes
+// children waits hidden. Each layer's children stand at a place of their own.
+TEST_F(ChildLayersTest, HeldBackLayersAppearWhenFullAndReachTheScreenWhenShownOrTheHoldEnds)
 {
-    const int count = ChildLayers::DirectChildren + 2 * ChildLayers::LayerSize + 3;
+    const auto addLayer = [this](int count, int left) {
+        for (int i = 0; i < count; ++i)
+            Add(left, 60);
+    };
     {
         ChildLayers::HoldBack hold;
-        for (int i = 0; i < count; ++i)
-            Add();
-        QCoreApplication::processEvents();
-        EXPECT_FALSE(buttons[ChildLayers::DirectChildren]->Peer()->isVisible()) << "a full layer waits too";
-        EXPECT_FALSE(buttons.back()->Peer()->isVisible());
-        EXPECT_TRUE(buttons.front()->Peer()->isVisible()) << "children on the form itself appear at once";
+        addLayer(ChildLayers::DirectChildren, 10);
+        const QImage directOnly = OnScreen();
+        EXPECT_EQ(directOnly, Drawn()) << "children on the form itself appear at once";
 
-        // Shown while held: every layer that waits.
+        addLayer(ChildLayers::LayerSize, 50);
+        addLayer(ChildLayers::LayerSize, 90);
+        addLayer(3, 130);
+        EXPECT_TRUE(buttons[ChildLayers::DirectChildren]->Peer()->isVisible()) << "a full layer appears";
+        EXPECT_TRUE(buttons[ChildLayers::DirectChildren + ChildLayers::LayerSize]->Peer()->isVisible());
+        EXPECT_FALSE(buttons.back()->Peer()->isVisible()) << "the layer that takes children waits";
+        EXPECT_EQ(OnScreen(), directOnly) << "no repaint while the work holds it back";
+
+        // Shown while held: every layer that waits, and on the screen.
         ChildLayers::ShowPending();
         for (const TButton* b : buttons)
             ASSERT_TRUE(b->Peer()->isVisible());
-        for (int i = 0; i < ChildLayers::LayerSize + 1; ++i)
-            Add();
-        QCoreApplication::processEvents();
+        EXPECT_EQ(OnScreen(), Drawn());
+
+        addLayer(ChildLayers::LayerSize, 170);
+        Add(250, 150);
+        EXPECT_TRUE(buttons[buttons.size() - 2]->Peer()->isVisible());
         EXPECT_FALSE(buttons.back()->Peer()->isVisible());
+        EXPECT_NE(OnScreen(), Drawn());
+        // The layer that takes children goes with its one child, as a tile half made goes when
+        // the work is cancelled.
+        Remove(buttons.size() - 1);
     }
-    QCoreApplication::processEvents();
+    const QImage atEnd = OnScreen();
     for (const TButton* b : buttons)
         EXPECT_TRUE(b->Peer()->isVisible());
+    EXPECT_EQ(atEnd, Drawn());
     EXPECT_EQ(PaintOrder(), PeersInCreationOrder());
 }
 
