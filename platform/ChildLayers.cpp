@@ -81,7 +81,7 @@ QWidget* ChildLayers::MakeCover(QWidget* parent) const
 
 QWidget* ChildLayers::PlaceForNewChild()
 {
-    if (groups_.empty() && direct_ < DirectChildren) {
+    if (groups_.empty() && direct_ < DirectChildren && !peer_->isVisible()) {
         ++direct_;
         return peer_;
     }

@@ -5,15 +5,17 @@
 // widget that appears it walks that widget's siblings (the widget under the pointer for the
 // synthetic enter and leave, the opaque siblings above it). A window of tens of thousands of
 // child widgets would overflow the stack when painted and slow down with every child. So only
-// the first children stand on the peer itself; later ones go into layers: widgets of the peer's
-// size that draw nothing and are transparent to the mouse (the form's router decides every
-// delivery anyway), each holding at most LayerSize children, gathered into groups of at most
-// GroupSize layers, all in the children's stacking order. A child made later still lies above
-// every child made before it.
+// the first children made while the peer is hidden (a form's design) stand on the peer itself;
+// the others go into layers: widgets of the peer's size that draw nothing and are transparent
+// to the mouse (the form's router decides every delivery anyway), each holding at most
+// LayerSize children, gathered into groups of at most GroupSize layers, all in the children's
+// stacking order. A child made later still lies above every child made before it.
 //
 // A new layer stays hidden while children go into it, and is shown once: when it is full, when
 // the handler that made them returns, or when the event loop next runs. Showing a widget under
 // the pointer costs Qt a round trip to the X server; children shown with their layer cost none.
+// So no child of a shown peer stands on the peer itself, where each would appear on its own: a
+// command that makes twenty tiles waits for the server once, not twenty times.
 // While long work holds them back, a full layer is still shown at once, so that what showing
 // costs for each child is spent as the work goes rather than all at its end; but its repaint,
 // which draws every child beneath it, waits until the work can spare it, and the event loop
@@ -28,7 +30,7 @@ class QWidget;
 
 class ChildLayers final : public QObject {
 public:
-    // Children on the peer itself before layers begin.
+    // Children on the peer itself, made while it was hidden, before layers begin.
     static constexpr int DirectChildren = 64;
     static constexpr int LayerSize = 256;
     static constexpr int GroupSize = 256;

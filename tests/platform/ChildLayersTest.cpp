@@ -153,9 +153,50 @@ TEST_F(ChildLayersTest, LayersGoWithTheirLastChildAndFollowTheFormsSize)
     while (!buttons.empty())
         Remove(buttons.size() - 1);
     EXPECT_TRUE(form->Peer()->findChildren<QWidget*>().isEmpty());
-    // With the layers gone the next children stand on the form itself again.
+    // With the layers gone the next child opens a new one.
     Add();
-    EXPECT_EQ(buttons.back()->Peer()->parentWidget(), form->Peer());
+    EXPECT_NE(buttons.back()->Peer()->parentWidget(), form->Peer());
+    Settle();
+    EXPECT_TRUE(buttons.back()->Peer()->isVisible());
+}
+
+// On a shown form a child that stood on the form itself would appear on its own, and each such
+// widget makes Qt ask the X server where the pointer is: a command would wait for the server
+// once per tile. So only children made before the form is shown stand on it; every later one
+// waits in a layer and appears with it, also when they are few.
+TEST_F(ChildLayersTest, OnlyChildrenMadeBeforeTheFormIsShownStandOnItItself)
+{
+    for (const int design : {3, ChildLayers::DirectChildren + 3}) {
+        SCOPED_TRACE(design);
+        delete form;
+        buttons.clear();
+        form = new TForm(Application);
+        form->SetClientWidth(300);
+        form->SetClientHeight(200);
+        for (int i = 0; i < design; ++i)
+            Add();
+        form->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Peer()));
+        for (int i = 0; i < 3; ++i)
+            Add();
+        for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
+            SCOPED_TRACE(i);
+            const bool onTheForm = buttons[static_cast<std::size_t>(i)]->Peer()->parentWidget() == form->Peer();
+            EXPECT_EQ(onTheForm, i < std::min(design, ChildLayers::DirectChildren));
+            EXPECT_EQ(buttons[static_cast<std::size_t>(i)]->Peer()->isVisible(), i < design)
+                << "the later ones wait for their layer";
+        }
+        Settle();
+        for (const TButton* b : buttons)
+            EXPECT_TRUE(b->Peer()->isVisible());
+        EXPECT_EQ(PaintOrder(), PeersInCreationOrder());
+
+        // Emptied while shown, the form takes no child on itself again.
+        while (buttons.size() > 1)
+            Remove(buttons.size() - 1);
+        Add();
+        EXPECT_NE(buttons.back()->Peer()->parentWidget(), form->Peer());
+    }
 }
 
 TEST_F(ChildLayersTest, ChildrenOfLayersAreShownByTheEndOfTheHandlerThatMadeThem)
@@ -185,8 +226,8 @@ TEST_F(ChildLayersTest, HeldBackLayersAppearWhenFullAndReachTheScreenWhenShownOr
     {
         ChildLayers::HoldBack hold;
         addLayer(ChildLayers::DirectChildren, 10);
-        const QImage directOnly = OnScreen();
-        EXPECT_EQ(directOnly, Drawn()) << "children on the form itself appear at once";
+        const QImage before = OnScreen();
+        EXPECT_FALSE(buttons.front()->Peer()->isVisible()) << "on a shown form the first ones wait too";
 
         addLayer(ChildLayers::LayerSize, 50);
         addLayer(ChildLayers::LayerSize, 90);
@@ -194,7 +235,7 @@ TEST_F(ChildLayersTest, HeldBackLayersAppearWhenFullAndReachTheScreenWhenShownOr
         EXPECT_TRUE(buttons[ChildLayers::DirectChildren]->Peer()->isVisible()) << "a full layer appears";
         EXPECT_TRUE(buttons[ChildLayers::DirectChildren + ChildLayers::LayerSize]->Peer()->isVisible());
         EXPECT_FALSE(buttons.back()->Peer()->isVisible()) << "the layer that takes children waits";
-        EXPECT_EQ(OnScreen(), directOnly) << "no repaint while the work holds it back";
+        EXPECT_EQ(OnScreen(), before) << "no repaint while the work holds it back";
 
         // Shown while held: every layer that waits, and on the screen.
         ChildLayers::ShowPending();

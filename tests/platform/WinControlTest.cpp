@@ -1,5 +1,6 @@
 #include "platform/Button.h"
 #include "platform/Form.h"
+#include "support/Gui.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -54,8 +55,7 @@ TEST(WinControl, PeerOnlyOnceTheParentIsShownAndGoneWithTheControl)
     late->SetParent(form.get());
     ASSERT_TRUE(late->HandleAllocated());
     // A control that gets its parent later lies above every earlier sibling.
-    const QObjectList& stack = form->Peer()->children();
-    EXPECT_GT(stack.indexOf(late->Peer()), stack.indexOf(early->Peer()));
+    EXPECT_GT(gui::StackPlace(*form, late->Peer()), gui::StackPlace(*form, early->Peer()));
 
     QPointer<QWidget> peer = late->Peer();
     delete late;

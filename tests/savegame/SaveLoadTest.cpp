@@ -45,16 +45,15 @@ TEST_F(SaveLoadTest, SaveDragAboutLoadGivesBackEveryTileWithItsPlaceOrderAndHand
     const auto tiles = Tiles();
     const auto& tabs = Window().TabList();
     ASSERT_EQ(tabs.size(), 45u);
-    const QObjectList& stack = Window().Peer()->children();
     qsizetype below = 0;
     for (TButton* b : {Window().Bclose, Window().BStart, Window().BSpeichern, Window().BLaden, Window().BBuchstaben})
-        below = std::max(below, stack.indexOf(b->Peer()));
+        below = std::max(below, gui::StackPlace(Window(), b->Peer()));
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(tabs[5 + i], tiles[i]);
         EXPECT_EQ(tiles[i]->TabOrder(), static_cast<int>(5 + i));
-        EXPECT_GT(stack.indexOf(tiles[i]->Peer()), below);
-        below = stack.indexOf(tiles[i]->Peer());
+        EXPECT_GT(gui::StackPlace(Window(), tiles[i]->Peer()), below);
+        below = gui::StackPlace(Window(), tiles[i]->Peer());
     }
 
     // Loaded tiles can be dragged at once, from the first record and from the last.

@@ -68,6 +68,26 @@ public:
     std::vector<std::string> messages;
 };
 
+// Where a peer stands in the stacking of the widgets below a form's window, bottom first, in
+// the order Qt paints them (each widget's children in order, each before its own children),
+// whether it hangs on the window itself or in a layer; -1 if it is not below it.
+inline qsizetype StackPlace(const TForm& form, const QWidget* peer)
+{
+    qsizetype place = 0;
+    auto walk = [&](auto& self, const QWidget* widget) -> bool {
+        for (const QObject* child : widget->children()) {
+            const auto* w = qobject_cast<const QWidget*>(child);
+            if (!w || w->isWindow())
+                continue;
+            if (w == peer || self(self, w))
+                return true;
+            ++place;
+        }
+        return false;
+    };
+    return peer && walk(walk, form.Peer()) ? place : -1;
+}
+
 // Centre of a control, in its form's client coordinates.
 inline QPoint CentreOf(const TControl& control)
 {

@@ -66,9 +66,8 @@ TEST_F(Deal, NeueBuchstabenAddsARowAboveEverythingNeuesSpielReplacesAll)
     EXPECT_TRUE(Window().BBuchstaben->Focused());
     // The second row lies exactly on the first, above it: a press there reaches the newer tile.
     EXPECT_EQ(tiles[20]->Left(), tiles[0]->Left());
-    const QObjectList& stack = Window().Peer()->children();
-    EXPECT_GT(stack.indexOf(tiles[20]->Peer()), stack.indexOf(tiles[0]->Peer()));
-    EXPECT_GT(stack.indexOf(tiles[0]->Peer()), stack.indexOf(Window().Bclose->Peer()));
+    EXPECT_GT(gui::StackPlace(Window(), tiles[20]->Peer()), gui::StackPlace(Window(), tiles[0]->Peer()));
+    EXPECT_GT(gui::StackPlace(Window(), tiles[0]->Peer()), gui::StackPlace(Window(), Window().Bclose->Peer()));
     gui::Press(Window(), {35, 35});
     EXPECT_TRUE(tiles[20]->Focused());
     gui::Release(Window(), {35, 35});

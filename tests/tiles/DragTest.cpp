@@ -55,8 +55,7 @@ TEST_F(Drag, LeftDragPassesBeneathALaterTileAndTheReleaseOverItEndsTheDrag)
     gui::Move(Window(), On(b, 15, 15));
     EXPECT_EQ(Place(a), QPoint(60, 30));
     EXPECT_EQ(Place(b), QPoint(60, 30));
-    const QObjectList& stack = Window().Peer()->children();
-    EXPECT_GT(stack.indexOf(b->Peer()), stack.indexOf(a->Peer()));
+    EXPECT_GT(gui::StackPlace(Window(), b->Peer()), gui::StackPlace(Window(), a->Peer()));
     gui::Release(Window(), On(b, 15, 15));
     EXPECT_FALSE(Window().Ziehen);
     EXPECT_TRUE(a->Focused());
