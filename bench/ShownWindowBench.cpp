@@ -9,6 +9,12 @@
 // when a player clicks it; for the bare buttons it stands outside their window, where Qt does
 // least for a new widget. Reported: cost per tile, its ratio to the bare buttons', and how the
 // cost per tile at 10,000 and 100,000 compares with that at 1,000.
+//
+// Whatever appears on a window under the pointer makes Qt ask the X server where the pointer
+// is (for the synthetic enter and leave), a round trip that no command on a clicked window can
+// do without, and that bare buttons made under the pointer would pay once each. So beside the
+// ratio to the bare buttons stands the ratio to the bare buttons and one such query per
+// command, timed alone on the main window in the same round.
 
 #include "app/Lettrino1.h"
 #include "platform/Application.h"
@@ -225,7 +231,7 @@ struct BareWindow {
 // cost per tile at 10,000.
 constexpr std::int64_t kLargestFloor = 10000;
 
-void Report(benchmark::State& state, const Totals& ours, const Totals& bare, double tiles)
+void Report(benchmark::State& state, const Totals& ours, const Totals& bare, const Totals& query, double tiles)
 {
     const double n = static_cast<double>(state.iterations()) * tiles;
     state.counters["us_per_tile"] = ours.wall / n * 1e6;
@@ -234,6 +240,17 @@ void Report(benchmark::State& state, const Totals& ours, const Totals& bare, dou
         state.counters["bare_us_per_tile"] = bare.wall / n * 1e6;
         state.counters["bare_cpu_us_per_tile"] = bare.cpu / n * 1e6;
     }
+    state.counters["query_us_per_tile"] = query.wall / n * 1e6;
+    state.counters["query_cpu_us_per_tile"] = query.cpu / n * 1e6;
+}
+
+// One question for the pointer's place, as Qt asks it when a widget appears under the pointer:
+// the pointer stands on "Laden".
+void TimePointerQuery(Totals& query)
+{
+    Stopwatch t;
+    (void)QCursor::pos();
+    query.Add(t);
 }
 
 // What a round costs, in all and in the settle after the command or the bare buttons' making:
@@ -241,6 +258,7 @@ void Report(benchmark::State& state, const Totals& ours, const Totals& bare, dou
 struct Round {
     Totals all;
     double settleWall = 0;
+    Totals query;
 };
 
 double SecondsSince(Clock::time_point start)
@@ -259,7 +277,9 @@ double TimeCommand(Window& window, void (TLettrino1::*command)(TObject*), Round&
     Settle();
     round.settleWall += SecondsSince(settle);
     round.all.Add(t);
-    return t.Seconds();
+    const double seconds = t.Seconds();
+    TimePointerQuery(round.query);
+    return seconds;
 }
 
 // Destroys the bare buttons and makes count new ones, with the pointer away, and everything up
@@ -278,7 +298,7 @@ void TimeFloor(BareWindow& bare, std::int64_t count, Round& round)
 
 void ReportRounds(benchmark::State& state, const Round& ours, const Round& bare, double tiles)
 {
-    Report(state, ours.all, bare.all, tiles);
+    Report(state, ours.all, bare.all, ours.query, tiles);
     const double n = static_cast<double>(state.iterations());
     state.counters["settle_ms"] = ours.settleWall / n * 1e3;
     if (bare.all.wall > 0)
@@ -353,7 +373,7 @@ void BM_NeueBuchstaben(benchmark::State& state)
     if (withFloor)
         bare.Make(tiles);
     Settle();
-    Totals ours, floor, oursPaint, floorPaint;
+    Totals ours, floor, oursPaint, floorPaint, query;
     for (auto _ : state) {
         window.PointAtLaden();
         Stopwatch t;
@@ -363,6 +383,7 @@ void BM_NeueBuchstaben(benchmark::State& state)
         t = Stopwatch();
         Settle();
         oursPaint.Add(t);
+        TimePointerQuery(query);
         for (int i = 0; i < 20; ++i)
             delete Lettrino1->Components(Lettrino1->ComponentCount() - 1);
         Settle();
@@ -378,7 +399,7 @@ void BM_NeueBuchstaben(benchmark::State& state)
         bare.DestroyNewest(20);
         Settle();
     }
-    Report(state, ours, floor, 20);
+    Report(state, ours, floor, query, 20);
     const double n = static_cast<double>(state.iterations());
     state.counters["repaint_ms"] = oursPaint.wall / n * 1e3;
     if (withFloor)
@@ -409,7 +430,7 @@ void BM_Speichern(benchmark::State& state)
         std::fclose(f);
         floor.Add(t);
     }
-    Report(state, ours, floor, static_cast<double>(tiles));
+    Report(state, ours, floor, {}, static_cast<double>(tiles));
 }
 
 // Few rounds at the large sizes: one "Laden" of 100,000 tiles is seconds of work.
@@ -482,11 +503,17 @@ public:
                 const auto floor = sizes.find(std::min<long>(tiles, kLargestFloor));
                 std::printf("%-18s %6ld tiles: %8.2f us per tile (CPU %8.2f)", command.c_str(), tiles, At(c, "us_per_tile"),
                     At(c, "cpu_us_per_tile"));
-                if (floor != sizes.end() && At(floor->second, "bare_us_per_tile") > 0)
+                if (floor != sizes.end() && At(floor->second, "bare_us_per_tile") > 0) {
                     std::printf(" = %5.2f x the floor%s (CPU %5.2f x)",
                         At(c, "us_per_tile") / At(floor->second, "bare_us_per_tile"),
                         floor->first == tiles ? "" : " at 10000",
                         At(c, "cpu_us_per_tile") / At(floor->second, "bare_cpu_us_per_tile"));
+                    if (At(c, "query_us_per_tile") > 0)
+                        std::printf(", %5.2f x it and one pointer query (CPU %5.2f x)",
+                            At(c, "us_per_tile") / (At(floor->second, "bare_us_per_tile") + At(c, "query_us_per_tile")),
+                            At(c, "cpu_us_per_tile")
+                                / (At(floor->second, "bare_cpu_us_per_tile") + At(c, "query_cpu_us_per_tile")));
+                }
                 if (first != sizes.end() && tiles != 1000)
                     std::printf("; %5.2f x its cost per tile at 1000 (CPU %5.2f x)",
                         At(c, "us_per_tile") / At(first->second, "us_per_tile"),
