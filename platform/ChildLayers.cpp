@@ -150,6 +150,22 @@ void ChildLayers::RepaintHeld()
     StopWaitingIfDone();
 }
 
+void ChildLayers::RepaintHeldNow()
+{
+    bool any = false;
+    for (const QPointer<QWidget>& cover : std::exchange(held_, {})) {
+        // A request still to come asks for nothing more: the repaint below is its.
+        if (auto* layer = static_cast<LayerWidget*>(cover.data())) {
+            layer->repaintHeld = false;
+            any = true;
+        }
+    }
+    // The layers are as large as the peer and draw nothing: one repaint of the peer is theirs.
+    if (any)
+        peer_->repaint();
+    StopWaitingIfDone();
+}
+
 void ChildLayers::Wait()
 {
     if (waiting_)
@@ -196,6 +212,15 @@ ChildLayers::HoldBack::~HoldBack()
 {
     if (--holds == 0 && !Pending().empty())
         ShowPendingWhenTheEventLoopRuns();
+}
+
+void ChildLayers::ShowPendingNow()
+{
+    while (!Pending().empty()) {
+        ChildLayers* control = Pending().back();
+        control->ShowHidden(true);
+        control->RepaintHeldNow();
+    }
 }
 
 bool ChildLayers::RepaintedWithLayer(const QWidget* child)

@@ -48,6 +48,9 @@ public:
 
     // Shows every layer that is still hidden, of every control, and makes the repaints held back.
     static void ShowPending();
+    // The same, and what is to be repainted is repainted before it returns: at the end of long
+    // work, while its progress box still stands, so that nothing of it is left for afterwards.
+    static void ShowPendingNow();
 
     // Whether the child's peer appeared with its layer, which has yet to be repainted whole: the
     // repaint that Qt asks for the child as it appears is then part of the layer's. Asked for
@@ -81,6 +84,7 @@ private:
     void ShowHidden(bool holdRepaint);
     void Show(QWidget* cover, bool holdRepaint);
     void RepaintHeld();
+    void RepaintHeldNow();
     void Wait();
     void StopWaitingIfDone();
     void StopWaiting();

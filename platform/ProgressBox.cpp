@@ -56,6 +56,9 @@ TProgressBox::TProgressBox(TWinControl* over, std::string text, std::int64_t tot
 
 TProgressBox::~TProgressBox()
 {
+    // What the work made is painted while the box still stands, so that nothing of it is left
+    // for afterwards.
+    ChildLayers::ShowPendingNow();
     if (!dialog_)
         return;
     dialog_.reset();
@@ -89,7 +92,8 @@ void TProgressBox::Step(std::int64_t done)
         // Handling the events takes at most a third of the time between two rounds.
         return;
     }
-    if (eventsSpent_ * 10 <= now)
+    const bool repaint = eventsSpent_ * 10 <= now && repaintTook_ <= LongestRepaintMs;
+    if (repaint)
         ChildLayers::ShowPending();
     dialog_->setValue(BarValue(done, total_));
     QCoreApplication::processEvents();
@@ -97,6 +101,8 @@ void TProgressBox::Step(std::int64_t done)
     lastEvents_ = clock_.elapsed();
     eventsTook_ = lastEvents_ - now;
     eventsSpent_ += eventsTook_;
+    if (repaint)
+        repaintTook_ = eventsTook_;
 }
 
 void TProgressBox::Show()

@@ -5,9 +5,11 @@
 // form: the application's events are handled between steps (the windows repaint, the box
 // moves), but no input reaches any other window, so no other command can start meanwhile.
 // Everything stays in the one thread: the work itself calls back into the event loop.
-// Controls that the work makes appear in batches, each when its repaint can be afforded: a
-// repaint draws every control beneath the new ones, so the whole of event handling is kept to
-// a tenth of the time, and the work stays in proportion to its size.
+// Controls that the work makes appear as it goes and are repainted in batches, each when the
+// repaint can be afforded: a repaint draws every control beneath the new ones, so the whole of
+// event handling is kept to a tenth of the time, and the work stays in proportion to its size.
+// Once a repaint has taken longer than LongestRepaintMs, the box would stand still that long
+// each time: the rest is repainted once, at the end, while the box still stands.
 
 #include "platform/ChildLayers.h"
 
@@ -27,6 +29,7 @@ public:
     // event handling. Tests set both to 0.
     static inline int ShowAfterMs = 500;
     static inline int HandleEventsEveryMs = 50;
+    static inline int LongestRepaintMs = 200;
 
     // The text is UTF-8. Without a cancel text the box has no button and the work cannot be
     // cancelled.
@@ -61,5 +64,7 @@ private:
     std::int64_t lastEvents_ = 0;
     std::int64_t eventsTook_ = 0;
     std::int64_t eventsSpent_ = 0;
+    // How long the last round took that repainted what the work made.
+    std::int64_t repaintTook_ = 0;
     ChildLayers::HoldBack holdBack_;
 };

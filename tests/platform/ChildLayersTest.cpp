@@ -97,6 +97,11 @@ protected:
         return form->Peer()->screen()->grabWindow(form->Peer()->winId()).toImage().convertToFormat(QImage::Format_RGB32);
     }
     QImage Drawn() const { return form->Peer()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // The screen as it is, with no event handled first.
+    QImage ScreenNow() const
+    {
+        return form->Peer()->screen()->grabWindow(form->Peer()->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    }
 
     TForm* form = nullptr;
     std::vector<TButton*> buttons;
@@ -257,6 +262,24 @@ TEST_F(ChildLayersTest, HeldBackLayersAppearWhenFullAndReachTheScreenWhenShownOr
         EXPECT_TRUE(b->Peer()->isVisible());
     EXPECT_EQ(atEnd, Drawn());
     EXPECT_EQ(PaintOrder(), PeersInCreationOrder());
+}
+
+// At the end of long work, while its box still stands, every layer is shown and on the screen
+// before the call returns: nothing of it is left for the event loop afterwards.
+TEST_F(ChildLayersTest, AtTheEndOfHeldWorkEveryLayerIsShownAndOnTheScreenAtOnce)
+{
+    ChildLayers::HoldBack hold;
+    const int count = ChildLayers::DirectChildren + 2 * ChildLayers::LayerSize + 5;
+    for (int i = 0; i < count; ++i)
+        Add(10 + 35 * (i % 7), 20 + 50 * (i / ChildLayers::LayerSize));
+    const QImage held = OnScreen();
+    EXPECT_NE(held, Drawn());
+
+    ChildLayers::ShowPendingNow();
+    for (const TButton* b : buttons)
+        ASSERT_TRUE(b->Peer()->isVisible());
+    EXPECT_EQ(ScreenNow(), Drawn());
+    EXPECT_EQ(OnScreen(), Drawn()) << "and nothing painted afterwards undoes it";
 }
 
 // Each child that appears reaches the screen, on the form itself or in a layer, whether it

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -200,6 +201,10 @@ TEST_F(ManyTilesTest, CancellingALoadKeepsTheTilesBeforeAndSavingAndLoadingWorkA
     for (std::size_t i = 0; i < kept.size(); ++i)
         ASSERT_EQ(kept[i], row[i % 20]) << i;
     ExpectEveryTileShownWithItsHandlers();
+    // Every tile kept is on the screen already: nothing of the load is left for afterwards.
+    QWidget* window = Window().Peer();
+    EXPECT_EQ(window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32),
+        window->grab().toImage().convertToFormat(QImage::Format_RGB32));
 
     Save();
     Load();
