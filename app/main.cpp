@@ -1,9 +1,7 @@
 // Lettrino: letter tiles to deal, drag about, save and load.
 
 #include "app/Lettrino1.h"
-#include "assets/Assets.h"
 #include "platform/Application.h"
-#include "platform/Jpeg.h"
 #include "platform/Startup.h"
 
 #include <QGuiApplication>
@@ -14,8 +12,6 @@ int main(int argc, char** argv)
     // groups the window with its entry: X11 sees it as the window's class, Wayland as its id.
     QCoreApplication::setApplicationName(QStringLiteral(LETTRINO_APP_ID));
     QGuiApplication::setDesktopFileName(QStringLiteral(LETTRINO_APP_ID));
-    // The window's pictures decode while Qt connects to the display.
-    PrefetchJpegs({BackgroundPicture(), TitleBanner(), BoardPicture()});
     return RunApplication(argc, argv, [] {
         Application->Initialize();
         Application->CreateForm(Lettrino1);

@@ -57,6 +57,14 @@ void TApplication::FormDestroyed(TForm* form)
         mainForm_ = nullptr;
 }
 
+void TApplication::ShowMainForm()
+{
+    if (!mainForm_)
+        return;
+    mainForm_->Show();
+    mainForm_->WaitForPictures();
+}
+
 void TApplication::Run()
 {
     if (mainForm_)

@@ -41,6 +41,9 @@ public:
     }
 
     TForm* MainForm() const { return mainForm_; }
+    // Shows the main form and waits for its pictures: start-up does this inside its failure
+    // boundary, so that a picture that cannot be decoded ends the program there.
+    void ShowMainForm();
     // Shows the main form and dispatches messages until the quit request arrives.
     void Run();
     // Posts the quit request.

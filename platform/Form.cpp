@@ -3,6 +3,8 @@
 #include "platform/Application.h"
 #include "platform/FormWidget.h"
 #include "platform/FrameHints.h"
+#include "platform/Image.h"
+#include "platform/Jpeg.h"
 #include "platform/ScreenScaling.h"
 #include "platform/Text.h"
 
@@ -120,10 +122,29 @@ void TForm::Show()
     CreatePeer();
     ApplyFrameHints(Peer(), borderStyle_);
     Peer()->show();
+    // The request to map the window has gone out; the pictures decode meanwhile.
+    DecodePicturesAhead();
     Peer()->activateWindow();
     Peer()->setFocus(Qt::ActiveWindowFocusReason);
     if (!ActiveControl())
         SelectNext(true);
+}
+
+void TForm::DecodePicturesAhead() const
+{
+    std::vector<QByteArray> pictures;
+    for (int i = 0; i < ControlCount(); ++i)
+        if (const auto* image = dynamic_cast<const TImage*>(Controls(i)); image && !image->UndecodedJpeg().isNull())
+            pictures.push_back(image->UndecodedJpeg());
+    if (!pictures.empty())
+        PrefetchJpegs(std::move(pictures));
+}
+
+void TForm::WaitForPictures() const
+{
+    for (int i = 0; i < ControlCount(); ++i)
+        if (const auto* image = dynamic_cast<const TImage*>(Controls(i)))
+            (void)image->Picture();
 }
 
 void TForm::Close()

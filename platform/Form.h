@@ -45,7 +45,12 @@ public:
     // The height of a "0" in the given font on this screen.
     static int MeasureTextHeight(const TFont& font);
 
+    // Shows the form. Its JPEG pictures start decoding on a thread as the window is mapped,
+    // and its first paint waits for them.
     void Show();
+    // Waits until every JPEG picture on the form has decoded; one that cannot be decoded fails
+    // here with EInvalidGraphic.
+    void WaitForPictures() const;
     bool Showing() const override { return shown_ && Visible(); }
     // Closes the form; closing the application's main form ends the application.
     void Close();
@@ -73,6 +78,7 @@ protected:
 
 private:
     void ApplyClientSize();
+    void DecodePicturesAhead() const;
 
     int clientWidth_ = 0;
     int clientHeight_ = 0;

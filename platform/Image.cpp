@@ -1,5 +1,6 @@
 #include "platform/Image.h"
 
+#include "platform/Exceptions.h"
 #include "platform/Form.h"
 #include "platform/Jpeg.h"
 
@@ -7,6 +8,8 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QWidget>
+
+#include <utility>
 
 QImage DecodeBmp(const QByteArray& bytes)
 {
@@ -22,15 +25,40 @@ TImage::TImage(TComponent* AOwner) : TControl(AOwner)
     SetBounds(0, 0, 105, 105);
 }
 
+const QImage& TImage::Picture() const
+{
+    Decode();
+    if (!failure_.empty())
+        throw EInvalidGraphic(failure_);
+    return picture_;
+}
+
 void TImage::SetPicture(const QImage& picture)
 {
     picture_ = picture;
+    undecoded_ = QByteArray();
+    failure_.clear();
     Changed(Change::Bounds);
 }
 
 void TImage::LoadJpeg(const QByteArray& bytes)
 {
-    SetPicture(DecodeJpeg(bytes));
+    picture_ = QImage();
+    undecoded_ = bytes.isNull() ? QByteArray("") : bytes;
+    failure_.clear();
+    Changed(Change::Bounds);
+}
+
+void TImage::Decode() const
+{
+    if (undecoded_.isNull())
+        return;
+    const QByteArray bytes = std::exchange(undecoded_, QByteArray());
+    try {
+        picture_ = DecodeJpeg(bytes);
+    } catch (const EInvalidGraphic& failure) {
+        failure_ = failure.Message();
+    }
 }
 
 void TImage::SetAlign(TAlign value)
@@ -57,7 +85,10 @@ void TImage::ParentResized()
 
 void TImage::Paint(QPainter& painter) const
 {
-    if (!Visible() || picture_.isNull())
+    if (!Visible())
+        return;
+    Decode();
+    if (picture_.isNull())
         return;
     painter.save();
     painter.setClipRect(Left(), Top(), Width(), Height());

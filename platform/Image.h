@@ -5,9 +5,11 @@
 
 #include "platform/Control.h"
 
+#include <QByteArray>
 #include <QImage>
 
-class QByteArray;
+#include <string>
+
 class QPainter;
 
 // Reads a BMP file with Qt's own reader. Qt would otherwise load every image plugin it has to
@@ -20,10 +22,16 @@ public:
 
     std::string ClassName() const override { return "TImage"; }
 
-    const QImage& Picture() const { return picture_; }
+    // The picture. One loaded as JPEG is decoded by the time it is returned; if it cannot be
+    // decoded, asking for it fails with EInvalidGraphic, every time.
+    const QImage& Picture() const;
     void SetPicture(const QImage& picture);
-    // Decodes a JPEG picture at full size; a picture that cannot be decoded fails.
+    // Takes a JPEG picture, decoded at full size when it is first needed: asked for, drawn, or
+    // waited for by its form (TForm::Show starts the decoding as the window is mapped). Drawn
+    // before that, a picture that cannot be decoded shows nothing.
     void LoadJpeg(const QByteArray& bytes);
+    // The JPEG bytes still to be decoded; null once there are none.
+    const QByteArray& UndecodedJpeg() const { return undecoded_; }
 
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool value) { transparent_ = value; }
@@ -41,7 +49,12 @@ protected:
     void Changed(Change what) override;
 
 private:
-    QImage picture_;
+    void Decode() const;
+
+    mutable QImage picture_;
+    mutable QByteArray undecoded_;
+    // Why the JPEG picture could not be decoded; empty if it could.
+    mutable std::string failure_;
     bool transparent_ = false;
     TAlign align_ = TAlign::alNone;
 };

@@ -46,6 +46,8 @@ int RunApplication(int argc, char** argv, const std::function<void()>& buildForm
     int exitCode = EXIT_SUCCESS;
     try {
         buildForms();
+        // The window is mapped while its pictures decode.
+        Application->ShowMainForm();
     } catch (...) {
         PassCaughtFailure([&](const Exception& failure) { exitCode = ShowStartupFailure(failure); });
         return exitCode;

@@ -39,6 +39,20 @@ TEST(Startup, AFailureWhileTheWindowIsBuiltShowsAnwendungsfehlerAndEndsWithOne)
     EXPECT_TRUE(text.match(run.out).hasMatch()) << run.out.toStdString();
 }
 
+// The window is shown while its pictures decode; one that cannot be decoded still ends start-up.
+TEST(Startup, APictureThatCannotBeDecodedShowsAnwendungsfehlerAndEndsWithOne)
+{
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    const Outcome run = Start(STARTUP_FAILURE_PROBE, environment, {"--damaged-picture"});
+    EXPECT_EQ(run.status, QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.contains("caption: Anwendungsfehler\n")) << run.out.toStdString();
+    const QRegularExpression text("text: Exception EInvalidGraphic in Modul startup_failure_probe bei [0-9A-F]{16}\\.\n"
+                                  "JPEG-Fehler: [^\n]+\n");
+    EXPECT_TRUE(text.match(run.out).hasMatch()) << run.out.toStdString();
+}
+
 // Qt ends the program through exit() when the display goes away, with the window still there;
 // the sanitizer build tells whether the window is destroyed against a half-destroyed application.
 TEST(Startup, EndingThroughExitWhileTheWindowStandsEndsCleanly)

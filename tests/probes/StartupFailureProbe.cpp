@@ -1,10 +1,12 @@
 // Starts like the program, with a main window whose building fails, and prints the text of the
-// box that start-up then shows before closing it with its button. With --exit-while-running it
-// starts a plain window instead and ends through exit() while the window stands.
+// box that start-up then shows before closing it with its button; with --damaged-picture the
+// window builds, but a picture on it cannot be decoded. With --exit-while-running it starts a
+// plain window instead and ends through exit() while the window stands.
 
 #include "platform/Application.h"
 #include "platform/Exceptions.h"
 #include "platform/Form.h"
+#include "platform/Image.h"
 #include "platform/Startup.h"
 
 #include <QAbstractButton>
@@ -44,7 +46,8 @@ int main(int argc, char** argv)
             Application->CreateForm(form);
         });
     }
-    return RunApplication(argc, argv, [] {
+    const bool damagedPicture = argc > 1 && std::string(argv[1]) == "--damaged-picture";
+    return RunApplication(argc, argv, [damagedPicture] {
         QTimer::singleShot(0, [] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box) {
@@ -58,6 +61,14 @@ int main(int argc, char** argv)
             box->buttons().first()->click();
         });
         Application->Initialize();
+        if (damagedPicture) {
+            TForm* form = nullptr;
+            Application->CreateForm(form);
+            auto* picture = new TImage(form);
+            picture->SetParent(form);
+            picture->LoadJpeg(QByteArray("\xFF\xD8\xFF\xE0 kaputt", 12));
+            return;
+        }
         Application->CreateForm(TBrokenForm::Broken);
     });
 }
