@@ -15,27 +15,35 @@ namespace {
 constexpr int kBarSteps = 1000;
 
 // A progress dialog that only its cancel button, Escape or its close box can cancel, and only
-// if it has a cancel button at all.
+// if it has a cancel button at all. Cancelled, it still stands until the work has stopped and
+// shown what it made, and then goes with the work's box.
 class ProgressDialog final : public QProgressDialog {
 public:
-    ProgressDialog(QWidget* parent, bool cancellable) : QProgressDialog(parent), cancellable_(cancellable) {}
+    ProgressDialog(QWidget* parent, bool cancellable) : QProgressDialog(parent), cancellable_(cancellable)
+    {
+        disconnect(this, SIGNAL(canceled()), this, SLOT(cancel()));
+        connect(this, &QProgressDialog::canceled, this, [this] { Cancel(); });
+    }
+
+    bool CancelAsked() const { return cancelAsked_; }
 
 protected:
-    void reject() override
-    {
-        if (cancellable_)
-            cancel();
-    }
+    void reject() override { Cancel(); }
     void closeEvent(QCloseEvent* event) override
     {
-        if (cancellable_)
-            QProgressDialog::closeEvent(event);
-        else
-            event->ignore();
+        Cancel();
+        event->ignore();
     }
 
 private:
+    void Cancel()
+    {
+        if (cancellable_)
+            cancelAsked_ = true;
+    }
+
     bool cancellable_;
+    bool cancelAsked_ = false;
 };
 
 int BarValue(std::int64_t done, std::int64_t total)
@@ -97,7 +105,7 @@ void TProgressBox::Step(std::int64_t done)
         ChildLayers::ShowPending();
     dialog_->setValue(BarValue(done, total_));
     QCoreApplication::processEvents();
-    cancelled_ = !cancelText_.empty() && dialog_->wasCanceled();
+    cancelled_ = static_cast<const ProgressDialog*>(dialog_.get())->CancelAsked();
     lastEvents_ = clock_.elapsed();
     eventsTook_ = lastEvents_ - now;
     eventsSpent_ += eventsTook_;

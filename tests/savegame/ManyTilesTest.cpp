@@ -83,6 +83,7 @@ protected:
                 if (button->text() == "Abbrechen") {
                     QTest::mouseClick(button, Qt::LeftButton);
                     pressed = true;
+                    boxStoodAfterPress = box->isVisible();
                 }
         });
         presser.start(0);
@@ -90,6 +91,8 @@ protected:
         presser.stop();
         return pressed;
     }
+    // Whether the box still stood just after "Abbrechen" was pressed.
+    bool boxStoodAfterPress = false;
     // A save of the twenty dealt tiles, written `times` times over as one file.
     std::vector<TileState> SaveDealtRowRepeated(int times)
     {
@@ -192,6 +195,7 @@ TEST_F(ManyTilesTest, CancellingALoadKeepsTheTilesBeforeAndSavingAndLoadingWorkA
     Window().BStart->OnClick = [&](TObject*) { otherCommandRan = true; };
     ASSERT_TRUE(LoadCancelledWhen([&] { return Tiles().size() >= 150; }, [&] { ClickButton(Window().BStart); }));
     EXPECT_FALSE(otherCommandRan);
+    EXPECT_TRUE(boxStoodAfterPress) << "the box stands until the load has stopped and shown its tiles";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box is gone";
     EXPECT_TRUE(failures.messages.empty()) << "a cancelled load is no failure";
 
