@@ -38,6 +38,11 @@ void TFormWidget::mouseDoubleClickEvent(QMouseEvent* e) { form_.Mouse().Route(*e
 void TFormWidget::mouseMoveEvent(QMouseEvent* e) { form_.Mouse().Route(*e); }
 void TFormWidget::mouseReleaseEvent(QMouseEvent* e) { form_.Mouse().Route(*e); }
 void TFormWidget::keyPressEvent(QKeyEvent* e) { form_.Keys().KeyPress(*e); }
+// The surface shows nothing of Qt's focus, and the focused control draws its own look. Qt's
+// handlers would repaint the whole window, every tile on it, each time the window gains or loses
+// the focus: when a progress box comes and goes, or the player switches windows.
+void TFormWidget::focusInEvent(QFocusEvent*) {}
+void TFormWidget::focusOutEvent(QFocusEvent*) {}
 void TFormWidget::keyReleaseEvent(QKeyEvent* e) { form_.Keys().KeyRelease(*e); }
 
 void TFormWidget::closeEvent(QCloseEvent* e)

@@ -282,6 +282,46 @@ TEST_F(ChildLayersTest, AtTheEndOfHeldWorkEveryLayerIsShownAndOnTheScreenAtOnce)
     EXPECT_EQ(OnScreen(), Drawn()) << "and nothing painted afterwards undoes it";
 }
 
+// Counts the paint events that reach push buttons.
+class ButtonPaintCounter final : public QObject {
+public:
+    ButtonPaintCounter() { qApp->installEventFilter(this); }
+    ~ButtonPaintCounter() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && qobject_cast<QPushButton*>(receiver))
+            ++count;
+        return false;
+    }
+};
+
+// The window that loses the focus to another and gets it back repaints none of its children:
+// with a million tiles on it, each such repaint took seconds.
+TEST_F(ChildLayersTest, TheWindowLosingAndRegainingTheFocusRepaintsNoChild)
+{
+    for (int i = 0; i < ChildLayers::LayerSize + 10; ++i)
+        Add(10 + i % 200, 10);
+    Settle();
+    form->Peer()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form->Peer()));
+    OnScreen();
+
+    const ButtonPaintCounter paints;
+    QWidget other;
+    other.resize(50, 50);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    OnScreen();
+    form->Peer()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form->Peer()));
+    OnScreen();
+    EXPECT_EQ(paints.count, 0);
+}
+
 // Each child that appears reaches the screen, on the form itself or in a layer, whether it
 // appears with its layer or on its own.
 TEST_F(ChildLayersTest, ChildrenThatAppearReachTheScreen)
