@@ -31,7 +31,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A private X server on a display number of its own choosing.
+// A private X server on a display number of its own choosing. It does not reset when its last
+// client goes, as a desktop's server never does between two programs: a reset runs while the
+// next program connects and weighs on whichever of the two starts more work at once.
 class PrivateXServer {
 public:
     PrivateXServer()
@@ -46,7 +48,7 @@ public:
             dup2(null, 1);
             dup2(null, 2);
             const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
                 static_cast<char*>(nullptr));
             _exit(127);
         }
