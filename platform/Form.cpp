@@ -130,21 +130,29 @@ void TForm::Show()
         SelectNext(true);
 }
 
+std::vector<const TImage*> TForm::Pictures() const
+{
+    std::vector<const TImage*> pictures;
+    for (int i = 0; i < ControlCount(); ++i)
+        if (const auto* image = dynamic_cast<const TImage*>(Controls(i)))
+            pictures.push_back(image);
+    return pictures;
+}
+
 void TForm::DecodePicturesAhead() const
 {
-    std::vector<QByteArray> pictures;
-    for (int i = 0; i < ControlCount(); ++i)
-        if (const auto* image = dynamic_cast<const TImage*>(Controls(i)); image && !image->UndecodedJpeg().isNull())
-            pictures.push_back(image->UndecodedJpeg());
-    if (!pictures.empty())
-        PrefetchJpegs(std::move(pictures));
+    std::vector<QByteArray> undecoded;
+    for (const TImage* image : Pictures())
+        if (!image->UndecodedJpeg().isNull())
+            undecoded.push_back(image->UndecodedJpeg());
+    if (!undecoded.empty())
+        PrefetchJpegs(std::move(undecoded));
 }
 
 void TForm::WaitForPictures() const
 {
-    for (int i = 0; i < ControlCount(); ++i)
-        if (const auto* image = dynamic_cast<const TImage*>(Controls(i)))
-            (void)image->Picture();
+    for (const TImage* image : Pictures())
+        (void)image->Picture();
 }
 
 void TForm::Close()

@@ -11,7 +11,10 @@
 
 #include <QIcon>
 
+#include <vector>
+
 class QPainter;
+class TImage;
 
 class TForm : public TWinControl {
 public:
@@ -78,6 +81,8 @@ protected:
 
 private:
     void ApplyClientSize();
+    // The picture controls on the form, in stacking order.
+    std::vector<const TImage*> Pictures() const;
     void DecodePicturesAhead() const;
 
     int clientWidth_ = 0;

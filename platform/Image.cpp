@@ -128,10 +128,9 @@ void TImage::SetPicture(const QImage& picture)
 
 void TImage::LoadJpeg(const QByteArray& bytes)
 {
-    picture_ = QImage();
+    SetPicture(QImage());
+    // Null stands for nothing to decode; empty bytes are a picture that fails.
     undecoded_ = bytes.isNull() ? QByteArray("") : bytes;
-    failure_.clear();
-    Changed(Change::Bounds);
 }
 
 void TImage::Decode() const

@@ -14,7 +14,7 @@ QImage DecodeJpeg(const QByteArray& bytes);
 
 // Starts decoding pictures, one after the other in the order given, on one thread; DecodeJpeg
 // on the same bytes (the same data, not a copy of it) then waits for that result instead of
-// decoding again. Start-up uses it so that the pictures decode while Qt connects to the
-// display. One thread, not one each: the machine's other cores are busy meanwhile with the
-// display server and the font configuration, and the main thread must not wait for them.
+// decoding again. A form being shown uses it, so that its pictures decode while its window is
+// mapped. One thread, not one each: the machine's other cores are busy meanwhile with the
+// display server and the window manager.
 void PrefetchJpegs(std::vector<QByteArray> pictures);
