@@ -196,10 +196,23 @@ void ChildLayers::StopWaiting()
 
 void ChildLayers::ShowPending()
 {
+    ShowAllPending(false);
+}
+
+void ChildLayers::ShowPendingNow()
+{
+    ShowAllPending(true);
+}
+
+void ChildLayers::ShowAllPending(bool repaintNow)
+{
     while (!Pending().empty()) {
         ChildLayers* control = Pending().back();
-        control->ShowHidden(false);
-        control->RepaintHeld();
+        control->ShowHidden(repaintNow);
+        if (repaintNow)
+            control->RepaintHeldNow();
+        else
+            control->RepaintHeld();
     }
 }
 
@@ -212,15 +225,6 @@ ChildLayers::HoldBack::~HoldBack()
 {
     if (--holds == 0 && !Pending().empty())
         ShowPendingWhenTheEventLoopRuns();
-}
-
-void ChildLayers::ShowPendingNow()
-{
-    while (!Pending().empty()) {
-        ChildLayers* control = Pending().back();
-        control->ShowHidden(true);
-        control->RepaintHeldNow();
-    }
 }
 
 bool ChildLayers::RepaintedWithLayer(const QWidget* child)

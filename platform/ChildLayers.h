@@ -79,6 +79,8 @@ private:
         std::vector<Layer> layers;
     };
 
+    // Shows the hidden layers of every control; now, their repaint is made before it returns.
+    static void ShowAllPending(bool repaintNow);
     Layer& OpenLayer();
     // Shows the hidden layers; with their repaint held, it waits for the next ShowPending.
     void ShowHidden(bool holdRepaint);
