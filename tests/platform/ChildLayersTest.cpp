@@ -282,22 +282,6 @@ TEST_F(ChildLayersTest, AtTheEndOfHeldWorkEveryLayerIsShownAndOnTheScreenAtOnce)
     EXPECT_EQ(OnScreen(), Drawn()) << "and nothing painted afterwards undoes it";
 }
 
-// Counts the paint events that reach push buttons.
-class ButtonPaintCounter final : public QObject {
-public:
-    ButtonPaintCounter() { qApp->installEventFilter(this); }
-    ~ButtonPaintCounter() override { qApp->removeEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject* receiver, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && qobject_cast<QPushButton*>(receiver))
-            ++count;
-        return false;
-    }
-};
-
 // The window that loses the focus to another and gets it back repaints none of its children:
 // with a million tiles on it, each such repaint took seconds.
 TEST_F(ChildLayersTest, TheWindowLosingAndRegainingTheFocusRepaintsNoChild)
@@ -309,7 +293,7 @@ TEST_F(ChildLayersTest, TheWindowLosingAndRegainingTheFocusRepaintsNoChild)
     ASSERT_TRUE(QTest::qWaitForWindowActive(form->Peer()));
     OnScreen();
 
-    const ButtonPaintCounter paints;
+    const gui::EventCounter<QPushButton> paints(QEvent::Paint);
     QWidget other;
     other.resize(50, 50);
     other.show();

@@ -32,22 +32,6 @@ constexpr int kManyTiles = 100000;
 #endif
 constexpr std::uint64_t kLongCaption = 300u << 20;
 
-// Counts the progress boxes that appear.
-class ProgressBoxWatch : public QObject {
-public:
-    ProgressBoxWatch() { qApp->installEventFilter(this); }
-    ~ProgressBoxWatch() override { qApp->removeEventFilter(this); }
-    int shown = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show && qobject_cast<QProgressDialog*>(watched))
-            ++shown;
-        return false;
-    }
-};
-
 // The box at once and the events between every two tiles, as if each tile took long.
 struct ProgressAtOnce {
     ProgressAtOnce()
@@ -142,14 +126,14 @@ TEST_F(ManyTilesTest, AHundredThousandTilesLoadOntoTheShownWindowAndArePainted)
 {
     ASSERT_EQ(EnterGameFolder(), "");
     const auto row = SaveDealtRowRepeated(kManyTiles / 20);
-    ProgressBoxWatch boxes;
+    const gui::EventCounter<QProgressDialog> boxes(QEvent::Show);
     Load();
     EXPECT_TRUE(failures.messages.empty());
     const auto state = State();
     ASSERT_EQ(state.size(), static_cast<std::size_t>(kManyTiles));
     for (std::size_t i = 0; i < state.size(); i += 997)
         EXPECT_EQ(state[i], row[i % 20]) << i;
-    EXPECT_GE(boxes.shown, 1) << "a load of many tiles shows its progress";
+    EXPECT_GE(boxes.count, 1) << "a load of many tiles shows its progress";
 
     // Qt paints every tile, the lowest first.
     const QImage shot = Window().Peer()->grab().toImage();
@@ -177,9 +161,9 @@ TEST_F(ManyTilesTest, AShortLoadShowsNoBox)
     ASSERT_EQ(EnterGameFolder(), "");
     Deal();
     Save();
-    ProgressBoxWatch boxes;
+    const gui::EventCounter<QProgressDialog> boxes(QEvent::Show);
     Load();
-    EXPECT_EQ(boxes.shown, 0);
+    EXPECT_EQ(boxes.count, 0);
     EXPECT_EQ(Tiles().size(), 20u);
 }
 

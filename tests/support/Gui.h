@@ -5,6 +5,8 @@
 #include "platform/Application.h"
 #include "platform/Form.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -14,6 +16,26 @@
 #include <vector>
 
 namespace gui {
+
+// Counts the events of one type that reach widgets of one class, while it lives.
+template <class Receiver>
+class EventCounter final : public QObject {
+public:
+    explicit EventCounter(QEvent::Type type) : type_(type) { qApp->installEventFilter(this); }
+    ~EventCounter() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (event->type() == type_ && qobject_cast<Receiver*>(receiver))
+            ++count;
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+};
 
 // The form's window: events sent to it take Qt's whole delivery path, double clicks included.
 inline QWindow* Window(TForm& form) { return form.Peer()->windowHandle(); }
