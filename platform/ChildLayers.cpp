@@ -14,13 +14,18 @@ int holds = 0;
 
 // A layer: full size, transparent, drawing nothing. As it appears, Qt posts a request to repaint
 // each child that appears with it, and then one to repaint the whole layer, which covers them.
+// Since the layer itself draws nothing, only where its children stand is repainted: all of the
+// window would draw again every child of every layer below, though only a row of new ones came.
 // A layer shown while long work holds repaints back keeps its request until the work can spare
 // the repaint; its children's requests are covered by it all the same.
 class LayerWidget final : public QWidget {
 public:
     explicit LayerWidget(QWidget* parent) : QWidget(parent) {}
 
-    // Shown, and its own request to be repainted whole not yet carried out.
+    // Repaints where its children stand.
+    void RepaintChildren() { update(childrenRegion()); }
+
+    // Shown, and its own request to be repainted not yet carried out.
     bool awaitingRepaint = false;
     // Its request is to wait when it comes; and whether it has come.
     bool holdingRepaint = false;
@@ -35,6 +40,8 @@ protected:
                 return true;
             }
             awaitingRepaint = false;
+            RepaintChildren();
+            return true;
         }
         return QWidget::event(e);
     }
@@ -144,7 +151,7 @@ void ChildLayers::RepaintHeld()
         if (layer->repaintHeld) {
             layer->repaintHeld = false;
             layer->awaitingRepaint = false;
-            layer->update();
+            layer->RepaintChildren();
         }
     }
     StopWaitingIfDone();

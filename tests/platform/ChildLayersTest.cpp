@@ -306,6 +306,37 @@ TEST_F(ChildLayersTest, TheWindowLosingAndRegainingTheFocusRepaintsNoChild)
     EXPECT_EQ(paints.count, 0);
 }
 
+// A row of children that appears in a layer of its own repaints where it stands, not the whole
+// window: with a hundred thousand tiles below it, that drew every one of them again.
+TEST_F(ChildLayersTest, ARowThatAppearsRepaintsNoChildBesideIt)
+{
+    for (int i = 0; i < ChildLayers::LayerSize + 10; ++i)
+        Add(10 + i % 200, 10);
+    TButton* command = Add(260, 160);
+    command->OnClick = [this](TObject*) {
+        for (int i = 0; i < 6; ++i)
+            Add(50 + 35 * i, 100);
+    };
+    const std::vector<const QWidget*> before = PeersInCreationOrder();
+    Settle();
+    OnScreen();
+
+    std::vector<const QObject*> painted;
+    {
+        const gui::EventCounter<QPushButton> paints(QEvent::Paint);
+        gui::Click(*form, {275, 175});
+        OnScreen();
+        painted = paints.receivers;
+    }
+    EXPECT_EQ(ScreenNow(), Drawn());
+    for (const QObject* peer : painted) {
+        if (peer != command->Peer()) {
+            EXPECT_EQ(std::count(before.begin(), before.end(), peer), 0) << "a child beside the row was repainted";
+        }
+    }
+    EXPECT_GE(painted.size(), 6U);
+}
+
 // Each child that appears reaches the screen, on the form itself or in a layer, whether it
 // appears with its layer or on its own.
 TEST_F(ChildLayersTest, ChildrenThatAppearReachTheScreen)

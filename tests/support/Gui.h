@@ -17,19 +17,23 @@
 
 namespace gui {
 
-// Counts the events of one type that reach widgets of one class, while it lives.
+// Counts the events of one type that reach widgets of one class, while it lives, and keeps
+// which widgets they reached.
 template <class Receiver>
 class EventCounter final : public QObject {
 public:
     explicit EventCounter(QEvent::Type type) : type_(type) { qApp->installEventFilter(this); }
     ~EventCounter() override { qApp->removeEventFilter(this); }
     int count = 0;
+    std::vector<const QObject*> receivers;
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
-        if (event->type() == type_ && qobject_cast<Receiver*>(receiver))
+        if (event->type() == type_ && qobject_cast<Receiver*>(receiver)) {
             ++count;
+            receivers.push_back(receiver);
+        }
         return false;
     }
 
