@@ -12,9 +12,11 @@
 //
 // Whatever appears on a window under the pointer makes Qt ask the X server where the pointer
 // is (for the synthetic enter and leave), a round trip that no command on a clicked window can
-// do without, and that bare buttons made under the pointer would pay once each. So beside the
-// ratio to the bare buttons stands the ratio to the bare buttons and one such query per
-// command, timed alone on the main window in the same round.
+// do without, and that bare buttons made under the pointer pay once each. So beside the ratio
+// to the bare buttons stands the ratio to the bare buttons and one such query per command,
+// timed alone on the main window in the same round; and for the deal of twenty, where that
+// query weighs most, also the ratio to bare buttons made the way the tiles are, with the
+// pointer on their window.
 
 #include "app/Lettrino1.h"
 #include "platform/Application.h"
@@ -373,7 +375,7 @@ void BM_NeueBuchstaben(benchmark::State& state)
     if (withFloor)
         bare.Make(tiles);
     Settle();
-    Totals ours, floor, oursPaint, floorPaint, query;
+    Totals ours, floor, oursPaint, floorPaint, query, floorHere;
     for (auto _ : state) {
         window.PointAtLaden();
         Stopwatch t;
@@ -398,8 +400,21 @@ void BM_NeueBuchstaben(benchmark::State& state)
         floorPaint.Add(t);
         bare.DestroyNewest(20);
         Settle();
+        // The same twenty with the pointer on the bare window, where it stands on the tiles'.
+        PointAt(&bare.widget, QPoint(467, 372));
+        t = Stopwatch();
+        bare.Make(20);
+        floorHere.Add(t);
+        Settle();
+        bare.DestroyNewest(20);
+        Settle();
     }
     Report(state, ours, floor, query, 20);
+    if (withFloor) {
+        const double dealt = static_cast<double>(state.iterations()) * 20;
+        state.counters["bare_here_us_per_tile"] = floorHere.wall / dealt * 1e6;
+        state.counters["bare_here_cpu_us_per_tile"] = floorHere.cpu / dealt * 1e6;
+    }
     const double n = static_cast<double>(state.iterations());
     state.counters["repaint_ms"] = oursPaint.wall / n * 1e3;
     if (withFloor)
@@ -513,6 +528,10 @@ public:
                             At(c, "us_per_tile") / (At(floor->second, "bare_us_per_tile") + At(c, "query_us_per_tile")),
                             At(c, "cpu_us_per_tile")
                                 / (At(floor->second, "bare_cpu_us_per_tile") + At(c, "query_cpu_us_per_tile")));
+                    if (At(floor->second, "bare_here_us_per_tile") > 0)
+                        std::printf(", %5.2f x bare buttons made under the pointer (CPU %5.2f x)",
+                            At(c, "us_per_tile") / At(floor->second, "bare_here_us_per_tile"),
+                            At(c, "cpu_us_per_tile") / At(floor->second, "bare_here_cpu_us_per_tile"));
                 }
                 if (first != sizes.end() && tiles != 1000)
                     std::printf("; %5.2f x its cost per tile at 1000 (CPU %5.2f x)",

@@ -8,7 +8,9 @@
 # Trials: cancel (a 200 MB file of saved deals, "Abbrechen" after CANCEL_AFTER seconds, then
 # "Speichern" and "Neues Spiel"), full (the same file loaded to its end, then "Neues Spiel";
 # minutes and about 8 GB), caption (a caption of 1 GiB held in a sparse file, loaded and saved
-# back), named (40,000 records that each name their tile). Without a trial: cancel caption named.
+# back), named (40,000 records that each name their tile), hundred (a save of 100,000 tiles:
+# "Laden", then "Neue Buchstaben" and a tile dragged on the full window, each timed to idle).
+# Without a trial: cancel caption named.
 # Files go to a scratch folder under TMPDIR and are removed at the end.
 set -euo pipefail
 program="$(readlink -f "$1")"
@@ -51,6 +53,9 @@ with open(path, 'wb') as f:
         f.write(head() + bounds(30, 30) + short('Caption') + b'\x0c' + struct.pack('<I', n))
         f.seek(n, 1)
         f.write(tail(5))
+    elif kind == 'tiles':
+        deal = b''.join(tile(i) for i in range(20))
+        f.write(deal * (n // 20))
     elif kind == 'named':
         for i in range(n): f.write(tile(i, 'T%d' % i))
 EOF
@@ -89,6 +94,7 @@ stop_app() { kill "$app" 2>/dev/null || true; wait "$app" 2>/dev/null || true; a
 # A click at a point of the window's client area.
 click() { xdotool mousemove --window "$win" "$1" "$2" sleep 0.2 click 1; }
 laden() { click 467 372; }
+buchstaben() { click 248 372; }
 neues_spiel() { click 150 372; }
 speichern() { click 387 372; }
 box() { xdotool search --onlyvisible --name '^Lettrino$' 2>/dev/null | grep -vx "$win" | head -1 || true; }
@@ -189,6 +195,31 @@ trial_named() {
   echo "  Laden done after $(settle "$t0"), $(( ($(cpu) - c0) / 100 )) s of processor; peak $(peak); $(alive)"
   stop_app
   rm -rf "$work/named"
+}
+
+trial_hundred() {
+  mkdir -p "$work/hundred"
+  generate tiles "$work/hundred/Lettrino.dat" 100000
+  echo "hundred: $(records "$work/hundred/Lettrino.dat") tiles"
+  start_app "$work/hundred"
+  local t0 c0
+  c0=$(cpu)
+  t0=$(now)
+  laden
+  echo "  Laden done after $(settle "$t0"), $(( ($(cpu) - c0) / 100 )) s of processor; peak $(peak); $(alive)"
+  t0=$(now)
+  buchstaben
+  echo "  Neue Buchstaben done after $(settle "$t0"); $(alive)"
+  # The top tile of the row just dealt, dragged down by a hundred pixels.
+  t0=$(now)
+  xdotool mousemove --window "$win" 45 45 sleep 0.2 mousedown 1 mousemove --window "$win" 45 95 \
+    sleep 0.1 mousemove --window "$win" 45 145 sleep 0.1 mouseup 1
+  echo "  a tile dragged: done after $(settle "$t0"); $(alive)"
+  t0=$(now)
+  speichern
+  echo "  Speichern done after $(settle "$t0"): $(records "$work/hundred/Lettrino.dat") tiles saved"
+  stop_app
+  rm -rf "$work/hundred"
 }
 
 start_x
