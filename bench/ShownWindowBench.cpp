@@ -178,6 +178,9 @@ void PointAway()
     }
 }
 
+// Where "Laden" stands on the main window; on the bare window, the same point.
+const QPoint kLaden(467, 372);
+
 // The main window, shown, with the pointer on "Laden", holding n tiles in rows of twenty.
 struct Window {
     explicit Window(std::int64_t tiles)
@@ -194,7 +197,7 @@ struct Window {
         delete Lettrino1;
         Lettrino1 = nullptr;
     }
-    void PointAtLaden() { PointAt(Lettrino1->Peer(), QPoint(467, 372)); }
+    void PointAtLaden() { PointAt(Lettrino1->Peer(), kLaden); }
 };
 
 // A plain window of the main window's size, beside it, for the bare push buttons.
@@ -361,6 +364,20 @@ void BM_NeuesSpiel(benchmark::State& state)
     ReportRounds(state, ours, floor, static_cast<double>(tiles));
 }
 
+// Twenty bare push buttons made beside those there, and their repaint, each timed; then they
+// go again, untimed.
+void TimeBareDeal(BareWindow& bare, Totals& make, Totals& paint)
+{
+    Stopwatch t;
+    bare.Make(20);
+    make.Add(t);
+    t = Stopwatch();
+    Settle();
+    paint.Add(t);
+    bare.DestroyNewest(20);
+    Settle();
+}
+
 // "Neue Buchstaben" on a window that already holds n tiles: twenty more. Its floor: twenty bare
 // push buttons made and shown beside n. The twenty go again after each round, untimed, so that
 // every round deals onto n. The command and the repaint after it are told apart: the repaint
@@ -392,22 +409,11 @@ void BM_NeueBuchstaben(benchmark::State& state)
         if (!withFloor)
             continue;
         PointAway();
-        t = Stopwatch();
-        bare.Make(20);
-        floor.Add(t);
-        t = Stopwatch();
-        Settle();
-        floorPaint.Add(t);
-        bare.DestroyNewest(20);
-        Settle();
+        TimeBareDeal(bare, floor, floorPaint);
         // The same twenty with the pointer on the bare window, where it stands on the tiles'.
-        PointAt(&bare.widget, QPoint(467, 372));
-        t = Stopwatch();
-        bare.Make(20);
-        floorHere.Add(t);
-        Settle();
-        bare.DestroyNewest(20);
-        Settle();
+        PointAt(&bare.widget, kLaden);
+        Totals floorHerePaint;
+        TimeBareDeal(bare, floorHere, floorHerePaint);
     }
     Report(state, ours, floor, query, 20);
     if (withFloor) {
