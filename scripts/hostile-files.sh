@@ -46,15 +46,14 @@ def tail(tab): return short('TabOrder') + integer(tab) + b'\x00\x00'
 def tile(i, name=''): return head(name) + bounds(30 + 30 * (i % 20), 30) + short('Caption') + b'\x06' + short(chr(65 + i * 7 % 26)) + tail(5 + i % 20)
 kind, path, n = sys.argv[1], sys.argv[2], int(sys.argv[3])
 with open(path, 'wb') as f:
+    deal = b''.join(tile(i) for i in range(20))
     if kind == 'game':
-        deal = b''.join(tile(i) for i in range(20))
         for _ in range(n // len(deal)): f.write(deal)
     elif kind == 'caption':
         f.write(head() + bounds(30, 30) + short('Caption') + b'\x0c' + struct.pack('<I', n))
         f.seek(n, 1)
         f.write(tail(5))
     elif kind == 'tiles':
-        deal = b''.join(tile(i) for i in range(20))
         f.write(deal * (n // 20))
     elif kind == 'named':
         for i in range(n): f.write(tile(i, 'T%d' % i))
@@ -112,6 +111,14 @@ settle() {
     last=$c
     [ "$idle" -ge 6 ] && { printf '%.1f s%s' "$(echo "$(since "$start") - 1.5" | bc)" "$seen"; return 0; }
   done
+}
+# "Laden", timed until the program is idle, with the processor time it took.
+laden_timed() {
+  local t0 c0
+  c0=$(cpu)
+  t0=$(now)
+  laden
+  echo "  Laden done after $(settle "$t0"), $(( ($(cpu) - c0) / 100 )) s of processor; peak $(peak); $(alive)"
 }
 records() { python3 -c "import sys; print(open(sys.argv[1], 'rb').read().count(b'TPF0'))" "$1"; }
 
@@ -188,11 +195,7 @@ trial_named() {
   generate named "$work/named/Lettrino.dat" 40000
   echo "named: 40,000 tiles, each with a name of its own"
   start_app "$work/named"
-  local t0 c0
-  c0=$(cpu)
-  t0=$(now)
-  laden
-  echo "  Laden done after $(settle "$t0"), $(( ($(cpu) - c0) / 100 )) s of processor; peak $(peak); $(alive)"
+  laden_timed
   stop_app
   rm -rf "$work/named"
 }
@@ -202,11 +205,8 @@ trial_hundred() {
   generate tiles "$work/hundred/Lettrino.dat" 100000
   echo "hundred: $(records "$work/hundred/Lettrino.dat") tiles"
   start_app "$work/hundred"
-  local t0 c0
-  c0=$(cpu)
-  t0=$(now)
-  laden
-  echo "  Laden done after $(settle "$t0"), $(( ($(cpu) - c0) / 100 )) s of processor; peak $(peak); $(alive)"
+  laden_timed
+  local t0
   t0=$(now)
   buchstaben
   echo "  Neue Buchstaben done after $(settle "$t0"); $(alive)"
