@@ -14,25 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 namespace {
-
-// Counts the layout requests that reach any of the watched widgets.
-class LayoutRequestCounter final : public QObject {
-public:
-    QSet<const QObject*> watched;
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject* receiver, QEvent* event) override
-    {
-        if (event->type() == QEvent::LayoutRequest && watched.contains(receiver))
-            ++count;
-        return false;
-    }
-};
 
 TEST(ButtonPeer, ButtonsShownOnAFormPostTheirParentsNoLayoutRequest)
 {
@@ -46,25 +32,28 @@ TEST(ButtonPeer, ButtonsShownOnAFormPostTheirParentsNoLayoutRequest)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Peer()));
     QCoreApplication::processEvents();
 
-    LayoutRequestCounter counter;
+    QSet<const QObject*> layers; // which only buttons post to
+    std::vector<const QObject*> requested;
     std::vector<TButton*> buttons;
-    qApp->installEventFilter(&counter);
-    for (int i = 0; i < ChildLayers::DirectChildren + 2 * ChildLayers::LayerSize + 10; ++i) {
-        auto* button = new TButton(form.get());
-        button->SetBounds(i % 200, 10, 30, 30);
-        button->SetCaption("A");
-        button->SetParent(form.get());
-        buttons.push_back(button);
-        if (button->Peer()->parentWidget() != form->Peer()) // a layer, which only buttons post to
-            counter.watched.insert(button->Peer()->parentWidget());
+    {
+        const gui::EventCounter<QWidget> requests(QEvent::LayoutRequest);
+        for (int i = 0; i < ChildLayers::DirectChildren + 2 * ChildLayers::LayerSize + 10; ++i) {
+            auto* button = new TButton(form.get());
+            button->SetBounds(i % 200, 10, 30, 30);
+            button->SetCaption("A");
+            button->SetParent(form.get());
+            buttons.push_back(button);
+            if (button->Peer()->parentWidget() != form->Peer())
+                layers.insert(button->Peer()->parentWidget());
+        }
+        ChildLayers::ShowPending();
+        QCoreApplication::processEvents(); // delivers the requests to polish
+        QCoreApplication::processEvents(); // and what they posted
+        requested = requests.receivers;
     }
-    ChildLayers::ShowPending();
-    QCoreApplication::processEvents(); // delivers the requests to polish
-    QCoreApplication::processEvents(); // and what they posted
-    qApp->removeEventFilter(&counter);
 
-    ASSERT_FALSE(counter.watched.isEmpty());
-    EXPECT_EQ(counter.count, 0);
+    ASSERT_FALSE(layers.isEmpty());
+    EXPECT_EQ(std::count_if(requested.begin(), requested.end(), [&](const QObject* r) { return layers.contains(r); }), 0);
     for (const TButton* button : buttons)
         EXPECT_TRUE(button->Peer()->isVisible());
 }

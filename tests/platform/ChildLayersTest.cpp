@@ -303,7 +303,7 @@ TEST_F(ChildLayersTest, TheWindowLosingAndRegainingTheFocusRepaintsNoChild)
     form->Peer()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form->Peer()));
     OnScreen();
-    EXPECT_EQ(paints.count, 0);
+    EXPECT_EQ(paints.Count(), 0);
 }
 
 // A row of children that appears in a layer of its own repaints where it stands, not the whole

@@ -133,7 +133,7 @@ TEST_F(ManyTilesTest, AHundredThousandTilesLoadOntoTheShownWindowAndArePainted)
     ASSERT_EQ(state.size(), static_cast<std::size_t>(kManyTiles));
     for (std::size_t i = 0; i < state.size(); i += 997)
         EXPECT_EQ(state[i], row[i % 20]) << i;
-    EXPECT_GE(boxes.count, 1) << "a load of many tiles shows its progress";
+    EXPECT_GE(boxes.Count(), 1) << "a load of many tiles shows its progress";
 
     // Qt paints every tile, the lowest first.
     const QImage shot = Window().Peer()->grab().toImage();
@@ -163,7 +163,7 @@ TEST_F(ManyTilesTest, AShortLoadShowsNoBox)
     Save();
     const gui::EventCounter<QProgressDialog> boxes(QEvent::Show);
     Load();
-    EXPECT_EQ(boxes.count, 0);
+    EXPECT_EQ(boxes.Count(), 0);
     EXPECT_EQ(Tiles().size(), 20u);
 }
 

@@ -24,16 +24,14 @@ class EventCounter final : public QObject {
 public:
     explicit EventCounter(QEvent::Type type) : type_(type) { qApp->installEventFilter(this); }
     ~EventCounter() override { qApp->removeEventFilter(this); }
-    int count = 0;
     std::vector<const QObject*> receivers;
+    int Count() const { return static_cast<int>(receivers.size()); }
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
-        if (event->type() == type_ && qobject_cast<Receiver*>(receiver)) {
-            ++count;
+        if (event->type() == type_ && qobject_cast<Receiver*>(receiver))
             receivers.push_back(receiver);
-        }
         return false;
     }
 
