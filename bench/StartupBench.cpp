@@ -2,6 +2,9 @@
 // button are started one after the other on a private Xvfb, each run timed from the start of
 // the process to its window being mapped, and its peak memory taken when it has painted.
 // Reports the median of each, the ratio of the medians and the ratio of the peak memories.
+// A third program in the same rounds is the bare window that first measures a "0" of the
+// game's window font, as the game must before it shows its window: "measured_ratio" is what
+// that measure alone costs a bare window, "ratio_to_measured" the game against it.
 // LETTRINO_STARTUP_PROGRAM names another build of the game to measure in place of this one.
 
 #include <benchmark/benchmark.h>
@@ -161,37 +164,42 @@ void BM_StartupAgainstBareQtWindow(benchmark::State& state)
     std::unique_ptr<PrivateXServer> server;
     try {
         server = std::make_unique<PrivateXServer>();
-        // One start of each first, so that both find the libraries in the page cache.
+        // One start of each first, so that all find the libraries in the page cache.
         StartOnce(program, server->Name());
         StartOnce(BARE_QT_WINDOW, server->Name());
+        StartOnce(BARE_QT_WINDOW_MEASURED, server->Name());
     } catch (const std::exception& failure) {
         state.SkipWithError(failure.what());
         return;
     }
-    std::vector<double> game, bare;
+    std::vector<double> game, bare, measured;
     std::vector<long> gameMemory, bareMemory;
     std::vector<double> gameCpu, bareCpu;
     for (auto _ : state) {
-        Run g, b;
+        Run g, b, m;
         try {
             g = StartOnce(program, server->Name());
             b = StartOnce(BARE_QT_WINDOW, server->Name());
+            m = StartOnce(BARE_QT_WINDOW_MEASURED, server->Name());
         } catch (const std::exception& failure) {
             state.SkipWithError(failure.what());
             return;
         }
         game.push_back(g.seconds);
         bare.push_back(b.seconds);
+        measured.push_back(m.seconds);
         gameMemory.push_back(g.peakKilobytes);
         bareMemory.push_back(b.peakKilobytes);
         gameCpu.push_back(g.cpuSeconds);
         bareCpu.push_back(b.cpuSeconds);
         state.SetIterationTime(g.seconds);
     }
-    const double gameMedian = Median(game), bareMedian = Median(bare);
+    const double gameMedian = Median(game), bareMedian = Median(bare), measuredMedian = Median(measured);
     state.counters["game_ms"] = gameMedian * 1e3;
     state.counters["bare_ms"] = bareMedian * 1e3;
     state.counters["ratio"] = gameMedian / bareMedian;
+    state.counters["measured_ratio"] = measuredMedian / bareMedian;
+    state.counters["ratio_to_measured"] = gameMedian / measuredMedian;
     state.counters["game_peak_MB"] = Median(gameMemory) / 1024.0;
     state.counters["bare_peak_MB"] = Median(bareMemory) / 1024.0;
     state.counters["cpu_ratio"] = Median(gameCpu) / Median(bareCpu);
