@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
+#include <QtEndian>
 #include <QWidget>
 
 #include <cstdint>
@@ -16,13 +17,12 @@ namespace {
 
 std::uint32_t Read32(const QByteArray& bytes, qsizetype at)
 {
-    const auto byte = [&](qsizetype i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])); };
-    return byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
+    return qFromLittleEndian<quint32>(bytes.constData() + at);
 }
 
 std::uint16_t Read16(const QByteArray& bytes, qsizetype at)
 {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8);
+    return qFromLittleEndian<quint16>(bytes.constData() + at);
 }
 
 // The plain kind of BMP file: an info header of 40 bytes or more, no compression, 1, 4 or 8 bits
