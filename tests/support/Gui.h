@@ -103,9 +103,11 @@ inline qsizetype StackPlace(const TForm& form, const QWidget* peer)
             const auto* w = qobject_cast<const QWidget*>(child);
             if (!w || w->isWindow())
                 continue;
-            if (w == peer || self(self, w))
+            if (w == peer)
                 return true;
             ++place;
+            if (self(self, w))
+                return true;
         }
         return false;
     };
