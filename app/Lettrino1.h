@@ -3,9 +3,9 @@
 // drag state that its mouse handlers share. Each handler is a few lines that call on tiles/
 // for dealing, removing and dragging, and on savegame/ for saving and loading.
 
-#include "platform/Button.h"
-#include "platform/Form.h"
-#include "platform/Image.h"
+#include "platform/controls/Button.h"
+#include "platform/forms/Form.h"
+#include "platform/controls/Image.h"
 
 #include <cstdint>
 

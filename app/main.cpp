@@ -1,8 +1,8 @@
 // Lettrino: letter tiles to deal, drag about, save and load.
 
 #include "app/Lettrino1.h"
-#include "platform/Application.h"
-#include "platform/Startup.h"
+#include "platform/application/Application.h"
+#include "platform/application/Startup.h"
 
 #include <QGuiApplication>
 

@@ -19,7 +19,7 @@
 // pointer on their window.
 
 #include "app/Lettrino1.h"
-#include "platform/Application.h"
+#include "platform/application/Application.h"
 #include "tiles/Spielstein.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // Writing and reading tile records, in records per second, against a memcpy of the same bytes
 // measured in the same run: the save file of a fresh deal, twenty records of 71 and 72 bytes.
 
-#include "platform/Stream.h"
-#include "platform/WinControl.h"
+#include "platform/streams/Stream.h"
+#include "platform/controls/WinControl.h"
 #include "savegame/TileRecord.h"
 #include "tiles/Spielstein.h"
 

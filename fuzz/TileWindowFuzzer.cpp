@@ -6,8 +6,8 @@
 // else, a crash or a sanitizer report ends the run.
 
 #include "app/Lettrino1.h"
-#include "platform/Exceptions.h"
-#include "platform/Stream.h"
+#include "platform/core/Exceptions.h"
+#include "platform/streams/Stream.h"
 #include "savegame/SaveGame.h"
 #include "support/MainWindow.h"
 #include "support/Offscreen.h"

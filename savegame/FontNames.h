@@ -3,7 +3,7 @@
 // the class library names them. The writer writes a value by the first name that has it; the
 // reader takes any of them, without regard to case.
 
-#include "platform/Types.h"
+#include "platform/core/Types.h"
 #include "savegame/TileProperties.h"
 
 namespace font_names {

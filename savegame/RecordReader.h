@@ -6,7 +6,7 @@
 // The reader asks the stream for a block at a time, so that a file is not asked for every
 // byte; GiveBackUnread sets the stream back on the first byte not consumed.
 
-#include "platform/Stream.h"
+#include "platform/streams/Stream.h"
 #include "savegame/ValueGrammar.h"
 
 #include <array>

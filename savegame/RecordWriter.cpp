@@ -1,6 +1,6 @@
 #include "savegame/RecordWriter.h"
 
-#include "platform/Stream.h"
+#include "platform/streams/Stream.h"
 
 void RecordWriter::Flush()
 {

@@ -1,7 +1,7 @@
 #include "savegame/SaveGame.h"
 
-#include "platform/FileStream.h"
-#include "platform/ProgressBox.h"
+#include "platform/streams/FileStream.h"
+#include "platform/application/ProgressBox.h"
 #include "savegame/TileRecord.h"
 #include "tiles/Spielstein.h"
 

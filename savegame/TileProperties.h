@@ -7,7 +7,7 @@
 // A row is made only by the typed helpers of PropertyRows.h, one for each kind, each of which
 // asks for exactly what its kind needs; the value grammar says which type bytes a kind accepts.
 
-#include "platform/Button.h"
+#include "platform/controls/Button.h"
 #include "savegame/ValueGrammar.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // A record holds a signature, the class and component names, the tile's properties as name
 // and typed value pairs, and an empty list of child records.
 
-#include "platform/Stream.h"
+#include "platform/streams/Stream.h"
 #include "tiles/Spielstein.h"
 
 #include <vector>

@@ -4,8 +4,8 @@
 
 #include "savegame/TileRecord.h"
 
-#include "platform/Exceptions.h"
-#include "platform/Text.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Text.h"
 #include "savegame/RecordReader.h"
 #include "savegame/TileProperties.h"
 

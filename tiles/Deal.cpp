@@ -1,6 +1,6 @@
 #include "tiles/Deal.h"
 
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 #include "tiles/Spielstein.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "tiles/Drag.h"
 
-#include "platform/Control.h"
+#include "platform/controls/Control.h"
 
 #include <algorithm>
 #include <cstdint>

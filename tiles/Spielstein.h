@@ -2,7 +2,7 @@
 // A letter tile: a push button that adds nothing but its class. The commands tell tiles from
 // the window's other controls by this class alone.
 
-#include "platform/Button.h"
+#include "platform/controls/Button.h"
 
 class TSpielstein : public TButton {
 public:

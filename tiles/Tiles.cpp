@@ -1,7 +1,7 @@
 #include "tiles/Tiles.h"
 
-#include "platform/ProgressBox.h"
-#include "platform/WinControl.h"
+#include "platform/application/ProgressBox.h"
+#include "platform/controls/WinControl.h"
 #include "tiles/Spielstein.h"
 
 #include <optional>

@@ -1,5 +1,5 @@
 #include "assets/Assets.h"
-#include "platform/Jpeg.h"
+#include "platform/controls/Jpeg.h"
 #include "support/MainWindowTest.h"
 
 #include <QCoreApplication>

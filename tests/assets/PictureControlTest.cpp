@@ -1,11 +1,11 @@
 // The picture control with a JPEG picture: decoded when it is first needed, and a picture that
 // cannot be decoded fails where it is asked for, never while it is loaded or drawn.
 #include "assets/Assets.h"
-#include "platform/Application.h"
-#include "platform/Exceptions.h"
-#include "platform/Form.h"
-#include "platform/Image.h"
-#include "platform/Jpeg.h"
+#include "platform/application/Application.h"
+#include "platform/core/Exceptions.h"
+#include "platform/forms/Form.h"
+#include "platform/controls/Image.h"
+#include "platform/controls/Jpeg.h"
 
 #include <QTest>
 #include <QWidget>

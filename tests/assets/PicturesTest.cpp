@@ -1,6 +1,6 @@
 // The built-in pictures and icon, decoded as the window decodes them.
 #include "assets/Assets.h"
-#include "platform/Jpeg.h"
+#include "platform/controls/Jpeg.h"
 
 #include <QIcon>
 #include <QImage>

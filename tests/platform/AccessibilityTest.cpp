@@ -1,9 +1,9 @@
-#include "platform/Accessibility.h"
-#include "platform/Application.h"
-#include "platform/Button.h"
-#include "platform/Exceptions.h"
-#include "platform/Form.h"
-#include "platform/Image.h"
+#include "platform/application/Accessibility.h"
+#include "platform/application/Application.h"
+#include "platform/controls/Button.h"
+#include "platform/core/Exceptions.h"
+#include "platform/forms/Form.h"
+#include "platform/controls/Image.h"
 #include "support/Gui.h"
 
 #include <QAccessible>

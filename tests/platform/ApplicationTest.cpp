@@ -1,6 +1,6 @@
-#include "platform/Application.h"
-#include "platform/Exceptions.h"
-#include "platform/Startup.h"
+#include "platform/application/Application.h"
+#include "platform/core/Exceptions.h"
+#include "platform/application/Startup.h"
 #include "support/Gui.h"
 
 #include <QAbstractButton>

@@ -1,10 +1,10 @@
 // The push button a button shows itself through: made many at a time, the peers give the event
 // loop no work that walks the events still waiting.
 
-#include "platform/Application.h"
-#include "platform/Button.h"
-#include "platform/ChildLayers.h"
-#include "platform/Form.h"
+#include "platform/application/Application.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/ChildLayers.h"
+#include "platform/forms/Form.h"
 #include "support/Gui.h"
 
 #include <QCoreApplication>

@@ -1,10 +1,10 @@
 // Many windowed children on one form: their peers stand in layers of bounded size, and what Qt
 // paints and routes still follows the children's order.
 
-#include "platform/Application.h"
-#include "platform/Button.h"
-#include "platform/ChildLayers.h"
-#include "platform/Form.h"
+#include "platform/application/Application.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/ChildLayers.h"
+#include "platform/forms/Form.h"
 #include "support/Gui.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
-#include "platform/Component.h"
-#include "platform/ComponentRef.h"
-#include "platform/Exceptions.h"
+#include "platform/core/Component.h"
+#include "platform/core/ComponentRef.h"
+#include "platform/core/Exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/Exceptions.h"
-#include "platform/FileStream.h"
+#include "platform/core/Exceptions.h"
+#include "platform/streams/FileStream.h"
 #include "support/Bytes.h"
 #include "support/Failure.h"
 #include "support/FileSizeLimit.h"

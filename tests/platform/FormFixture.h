@@ -2,9 +2,9 @@
 // A shown form with three buttons A, B and C in tab order, and a journal of what reaches
 // them, for the tests of the form's mouse and key routers.
 
-#include "platform/Application.h"
-#include "platform/Button.h"
-#include "platform/Form.h"
+#include "platform/application/Application.h"
+#include "platform/controls/Button.h"
+#include "platform/forms/Form.h"
 #include "support/Gui.h"
 
 #include <QPushButton>

@@ -1,7 +1,7 @@
 // The exact-count reads and writes of every stream, and the memory stream.
 
-#include "platform/Exceptions.h"
-#include "platform/Stream.h"
+#include "platform/core/Exceptions.h"
+#include "platform/streams/Stream.h"
 #include "support/Bytes.h"
 #include "support/Failure.h"
 #include "support/Streams.h"

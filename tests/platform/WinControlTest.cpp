@@ -1,5 +1,5 @@
-#include "platform/Button.h"
-#include "platform/Form.h"
+#include "platform/controls/Button.h"
+#include "platform/forms/Form.h"
 #include "support/Gui.h"
 
 #include <QPointer>

@@ -3,11 +3,11 @@
 // window builds, but a picture on it cannot be decoded. With --exit-while-running it starts a
 // plain window instead and ends through exit() while the window stands.
 
-#include "platform/Application.h"
-#include "platform/Exceptions.h"
-#include "platform/Form.h"
-#include "platform/Image.h"
-#include "platform/Startup.h"
+#include "platform/application/Application.h"
+#include "platform/core/Exceptions.h"
+#include "platform/forms/Form.h"
+#include "platform/controls/Image.h"
+#include "platform/application/Startup.h"
 
 #include <QAbstractButton>
 #include <QApplication>

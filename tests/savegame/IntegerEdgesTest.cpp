@@ -5,7 +5,7 @@
 
 #include "SaveLoadSupport.h"
 
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 #include "support/Records.h"
 
 #include <QPushButton>

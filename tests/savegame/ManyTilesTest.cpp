@@ -3,7 +3,7 @@
 // megabytes loads and is saved back byte for byte.
 
 #include "SaveLoadSupport.h"
-#include "platform/ProgressBox.h"
+#include "platform/application/ProgressBox.h"
 
 #include <QApplication>
 #include <QImage>

@@ -5,7 +5,7 @@
 
 #include "SaveLoadSupport.h"
 
-#include "platform/FileStream.h"
+#include "platform/streams/FileStream.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -2,9 +2,9 @@
 // The fixture of the tile record tests: a window that owns the tiles. The records themselves
 // are pieced together with the helpers of support/Records.h.
 
-#include "platform/Exceptions.h"
-#include "platform/Form.h"
-#include "platform/Stream.h"
+#include "platform/core/Exceptions.h"
+#include "platform/forms/Form.h"
+#include "platform/streams/Stream.h"
 #include "savegame/TileRecord.h"
 #include "support/Records.h"
 #include "support/Streams.h"

@@ -1,6 +1,6 @@
 #include "support/Failure.h"
 
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 
 std::ostream& operator<<(std::ostream& out, const Failure& failure)
 {

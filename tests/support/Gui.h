@@ -2,8 +2,8 @@
 // Real input for GUI tests: mouse and key events go through Qt's window-system entry points
 // to the form's window, as a person's would.
 
-#include "platform/Application.h"
-#include "platform/Form.h"
+#include "platform/application/Application.h"
+#include "platform/forms/Form.h"
 
 #include <QApplication>
 #include <QEvent>

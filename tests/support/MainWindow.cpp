@@ -1,7 +1,7 @@
 #include "support/MainWindow.h"
 
 #include "app/Lettrino1.h"
-#include "platform/Application.h"
+#include "platform/application/Application.h"
 #include "tiles/Spielstein.h"
 
 #include <QTest>

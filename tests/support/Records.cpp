@@ -1,6 +1,6 @@
 #include "support/Records.h"
 
-#include "platform/Stream.h"
+#include "platform/streams/Stream.h"
 #include "savegame/TileRecord.h"
 
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #pragma once
 // Streams that behave as a stream may.
 
-#include "platform/Stream.h"
+#include "platform/streams/Stream.h"
 
 #include <cstdint>
 

@@ -1,0 +1,157 @@
+#include "platform/application/Application.h"
+
+#include "platform/controls/ChildLayers.h"
+#include "platform/core/Exceptions.h"
+#include "platform/forms/Form.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QMetaObject>
+
+#include <cstdio>
+
+namespace {
+
+TApplication theApplication;
+
+// A failure that the failure display itself raised, reported where it cannot fail again. Only
+// for use inside a catch block.
+void ReportFailedDisplay() noexcept
+{
+    try {
+        PassCaughtFailure([](const Exception& failure) {
+            std::string line = TApplication::ProgramFileName() + ": Fehler in der Fehleranzeige: "
+                + failure.ClassName() + ": " + failure.Message();
+            for (char& c : line)
+                if (c == '\n' || c == '\r')
+                    c = ' ';
+            std::fprintf(stderr, "%s\n", line.c_str());
+        });
+    } catch (...) {
+        std::fputs("Fehler in der Fehleranzeige\n", stderr);
+    }
+}
+
+} // namespace
+
+TApplication* const Application = &theApplication;
+
+// A program that ends through exit() while its forms stand (Qt does so when the display goes
+// away) destroys them here, while the application they report to is still whole.
+TApplication::~TApplication()
+{
+    DestroyComponents();
+}
+
+void TApplication::FormCreated(TForm* form)
+{
+    if (!mainForm_) {
+        mainForm_ = form;
+        terminated_ = false;
+    }
+}
+
+void TApplication::FormDestroyed(TForm* form)
+{
+    if (mainForm_ == form)
+        mainForm_ = nullptr;
+}
+
+void TApplication::ShowMainForm()
+{
+    if (!mainForm_)
+        return;
+    mainForm_->Show();
+    mainForm_->WaitForPictures();
+}
+
+void TApplication::Run()
+{
+    if (mainForm_)
+        mainForm_->Show();
+    if (!terminated_)
+        QApplication::exec();
+}
+
+void TApplication::Terminate()
+{
+    terminated_ = true;
+    // exit, not quit: Qt's quit first asks every window to close, and the form's window leaves
+    // that to the form, which would ask the application again.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+void TApplication::HandleException(const std::exception& failure)
+{
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* form = dynamic_cast<TForm*>(Components(i)))
+            form->CancelMode();
+    if (OnException)
+        OnException(failure);
+    else
+        ShowException(failure);
+}
+
+void TApplication::ShowException(const std::exception& failure)
+{
+    QWidget* active = QApplication::activeWindow();
+    // Owned by the active window: window managers keep a box above the window that owns it.
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title()),
+        QString::fromStdString(FailureDisplayText(failure.what())), QMessageBox::Ok, active);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    if (active)
+        active->activateWindow();
+}
+
+std::string TApplication::Title() const
+{
+    return TitleFromFileName(ProgramFileName());
+}
+
+std::string TApplication::TitleFromFileName(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    std::string title = slash == std::string::npos ? path : path.substr(slash + 1);
+    title = title.substr(0, title.find('.'));
+    for (std::size_t i = 1; i < title.size(); ++i)
+        if (title[i] >= 'A' && title[i] <= 'Z')
+            title[i] = static_cast<char>(title[i] - 'A' + 'a');
+    return title;
+}
+
+std::string TApplication::ProgramFileName()
+{
+    if (!QCoreApplication::instance())
+        return {};
+    return QCoreApplication::applicationFilePath().section('/', -1).toStdString();
+}
+
+void CallHandler(const std::function<void()>& handler) noexcept
+{
+    try {
+        handler();
+    } catch (...) {
+        try {
+            PassCaughtFailure([](const Exception& failure) { Application->HandleException(failure); });
+        } catch (...) {
+            ReportFailedDisplay();
+        }
+    }
+    // What the handler made appears at once, all of it together.
+    ChildLayers::ShowPending();
+}
+
+std::string FullStopFor(const std::string& message, TFullStop rule)
+{
+    if (message.empty())
+        return "";
+    const auto last = static_cast<unsigned char>(message.back());
+    const bool needed = rule == TFullStop::UnlessPresent ? last != '.' : last > static_cast<unsigned char>('.');
+    return needed ? "." : "";
+}
+
+std::string FailureDisplayText(const std::string& message)
+{
+    return message + FullStopFor(message);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// A picture control. It has no window of its own: its parent draws it on its own surface,
+// opaque, at the picture's natural size from the control's top-left corner, cut off at the
+// control's edges. Windowed controls always lie above it.
+
+#include "platform/controls/Control.h"
+
+#include <QByteArray>
+#include <QImage>
+
+#include <string>
+
+class QPainter;
+
+// Reads a BMP file. The plain kind (uncompressed, up to 8 bits through a palette, or 24 or 32
+// bits) is read here; any other goes to Qt's own BMP reader. Any use of Qt's image reader makes
+// it load the list of every image plugin first, which costs start-up more than the icon itself.
+QImage DecodeBmp(const QByteArray& bytes);
+
+class TImage : public TControl {
+public:
+    explicit TImage(TComponent* AOwner);
+
+    std::string ClassName() const override { return "TImage"; }
+
+    // The picture. One loaded as JPEG is decoded by the time it is returned; if it cannot be
+    // decoded, asking for it fails with EInvalidGraphic, every time.
+    const QImage& Picture() const;
+    void SetPicture(const QImage& picture);
+    // Takes a JPEG picture, decoded at full size when it is first needed: asked for, drawn, or
+    // waited for by its form (TForm::Show starts the decoding as the window is mapped). Drawn
+    // before that, a picture that cannot be decoded shows nothing.
+    void LoadJpeg(const QByteArray& bytes);
+    // The JPEG bytes still to be decoded; null once there are none.
+    const QByteArray& UndecodedJpeg() const { return undecoded_; }
+
+    bool Transparent() const { return transparent_; }
+    void SetTransparent(bool value) { transparent_ = value; }
+    TAlign Align() const { return align_; }
+    // alClient keeps the control filling its parent's client area.
+    void SetAlign(TAlign value);
+    void SetParent(TWinControl* value) override;
+
+    void Paint(QPainter& painter) const override;
+
+    // The parent's client area changed size.
+    void ParentResized() override;
+
+protected:
+    void Changed(Change what) override;
+
+private:
+    void Decode() const;
+
+    mutable QImage picture_;
+    mutable QByteArray undecoded_;
+    // Why the JPEG picture could not be decoded; empty if it could.
+    mutable std::string failure_;
+    bool transparent_ = false;
+    TAlign align_ = TAlign::alNone;
+};

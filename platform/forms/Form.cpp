@@ -1,0 +1,188 @@
+#include "platform/forms/Form.h"
+
+#include "platform/application/Application.h"
+#include "platform/forms/FormWidget.h"
+#include "platform/forms/FrameHints.h"
+#include "platform/controls/Image.h"
+#include "platform/controls/Jpeg.h"
+#include "platform/forms/ScreenScaling.h"
+#include "platform/core/Text.h"
+
+#include <QPainter>
+
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
+{
+    // The window is made at once, but shown only by Show.
+    CreatePeer();
+}
+
+TForm::~TForm()
+{
+    // The owned controls detach from the form while it is still whole.
+    DestroyComponents();
+    while (ControlCount() > 0)
+        Controls(ControlCount() - 1)->SetParent(nullptr);
+    // The window goes while the routers it hands input to are still there.
+    DestroyPeer();
+    if (Application && Application->MainForm() == this)
+        Application->FormDestroyed(this);
+}
+
+QWidget* TForm::CreatePeerWidget(QWidget*)
+{
+    return new TFormWidget(*this);
+}
+
+void TForm::SetClientWidth(int value)
+{
+    clientWidth_ = value;
+    ApplyClientSize();
+}
+
+void TForm::SetClientHeight(int value)
+{
+    clientHeight_ = value;
+    ApplyClientSize();
+}
+
+void TForm::ApplyClientSize()
+{
+    if (Peer())
+        Peer()->setFixedSize(clientWidth_, clientHeight_);
+    for (int i = 0; i < ControlCount(); ++i)
+        Controls(i)->ParentResized();
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle value)
+{
+    borderStyle_ = value;
+    if (!Peer())
+        return;
+    Qt::WindowFlags flags = Qt::Window;
+    if (value == TFormBorderStyle::bsToolWindow || value == TFormBorderStyle::bsSizeToolWin
+        || value == TFormBorderStyle::bsDialog) {
+        // A small title bar whose one button closes the window. A real tool-window hint would
+        // take the program off the taskbar, so the frame hints stay those of a plain window.
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    } else if (value == TFormBorderStyle::bsNone) {
+        flags |= Qt::FramelessWindowHint;
+    }
+    Peer()->setWindowFlags(flags);
+    if (Peer()->testAttribute(Qt::WA_WState_Created))
+        ApplyFrameHints(Peer(), value);
+    ApplyClientSize();
+}
+
+void TForm::SetColor(TColor value)
+{
+    color_ = value;
+    if (Peer())
+        Peer()->update();
+}
+
+void TForm::SetIcon(const QIcon& icon)
+{
+    icon_ = icon;
+    if (Peer())
+        Peer()->setWindowIcon(icon);
+}
+
+void TForm::UpdatePeer(Change what)
+{
+    switch (what) {
+    case Change::Bounds:
+        Peer()->move(Left(), Top());
+        break;
+    case Change::Caption:
+        Peer()->setWindowTitle(FromWindows1252(Caption()));
+        break;
+    case Change::Visible:
+        break;
+    default:
+        TWinControl::UpdatePeer(what);
+    }
+}
+
+void TForm::ScaleForScreen()
+{
+    ScaleFormToScreen(*this);
+}
+
+int TForm::MeasureTextHeight(const TFont& font)
+{
+    return ::MeasureTextHeight(font);
+}
+
+void TForm::Show()
+{
+    if (shown_)
+        return;
+    shown_ = true;
+    SetVisible(true);
+    CreatePeer();
+    ApplyFrameHints(Peer(), borderStyle_);
+    Peer()->show();
+    // The request to map the window has gone out; the pictures decode meanwhile.
+    DecodePicturesAhead();
+    Peer()->activateWindow();
+    Peer()->setFocus(Qt::ActiveWindowFocusReason);
+    if (!ActiveControl())
+        SelectNext(true);
+}
+
+std::vector<const TImage*> TForm::Pictures() const
+{
+    std::vector<const TImage*> pictures;
+    for (int i = 0; i < ControlCount(); ++i)
+        if (const auto* image = dynamic_cast<const TImage*>(Controls(i)))
+            pictures.push_back(image);
+    return pictures;
+}
+
+void TForm::DecodePicturesAhead() const
+{
+    std::vector<QByteArray> undecoded;
+    for (const TImage* image : Pictures())
+        if (!image->UndecodedJpeg().isNull())
+            undecoded.push_back(image->UndecodedJpeg());
+    if (!undecoded.empty())
+        PrefetchJpegs(std::move(undecoded));
+}
+
+void TForm::WaitForPictures() const
+{
+    for (const TImage* image : Pictures())
+        (void)image->Picture();
+}
+
+void TForm::Close()
+{
+    if (Application && Application->MainForm() == this) {
+        Application->Terminate();
+        return;
+    }
+    shown_ = false;
+    if (Peer())
+        Peer()->hide();
+}
+
+void TForm::CancelMode()
+{
+    mouse_.CancelCapture();
+    keys_.CancelSpace();
+}
+
+void TForm::DescendantLeaving(TWinControl* control)
+{
+    focus_.Forget(*control);
+    mouse_.Forget(*control);
+    keys_.Forget(*control);
+    TWinControl::DescendantLeaving(control);
+}
+
+void TForm::PaintSurface(QPainter& painter) const
+{
+    painter.fillRect(0, 0, clientWidth_, clientHeight_, ToQColor(color_));
+    for (int i = 0; i < ControlCount(); ++i)
+        Controls(i)->Paint(painter);
+}

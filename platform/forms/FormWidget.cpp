@@ -1,0 +1,53 @@
+#include "platform/forms/FormWidget.h"
+
+#include "platform/forms/Form.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+TFormWidget::TFormWidget(TForm& form) : form_(form)
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+bool TFormWidget::event(QEvent* e)
+{
+    // Tab and Shift+Tab would otherwise be taken by Qt's own focus chain.
+    if (e->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            form_.Keys().KeyPress(*key);
+            return true;
+        }
+    }
+    return QWidget::event(e);
+}
+
+void TFormWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    form_.PaintSurface(painter);
+}
+
+void TFormWidget::mousePressEvent(QMouseEvent* e) { form_.Mouse().Route(*e); }
+void TFormWidget::mouseDoubleClickEvent(QMouseEvent* e) { form_.Mouse().Route(*e); }
+void TFormWidget::mouseMoveEvent(QMouseEvent* e) { form_.Mouse().Route(*e); }
+void TFormWidget::mouseReleaseEvent(QMouseEvent* e) { form_.Mouse().Route(*e); }
+void TFormWidget::keyPressEvent(QKeyEvent* e) { form_.Keys().KeyPress(*e); }
+// The surface shows nothing of Qt's focus, and the focused control draws its own look. Qt's
+// handlers would repaint the whole window, every tile on it, each time the window gains or loses
+// the focus: when a progress box comes and goes, or the player switches windows.
+void TFormWidget::focusInEvent(QFocusEvent*) {}
+void TFormWidget::focusOutEvent(QFocusEvent*) {}
+void TFormWidget::keyReleaseEvent(QKeyEvent* e) { form_.Keys().KeyRelease(*e); }
+
+void TFormWidget::closeEvent(QCloseEvent* e)
+{
+    // The form decides; the application ends and destroys the window when it closes.
+    e->ignore();
+    form_.Close();
+}
