@@ -22,25 +22,34 @@ class LayerWidget final : public QWidget {
 public:
     explicit LayerWidget(QWidget* parent) : QWidget(parent) {}
 
-    // Repaints where its children stand.
-    void RepaintChildren() { update(childrenRegion()); }
+    // What is owed of the repaint that Qt asks for as the layer appears.
+    enum class Repaint {
+        // Nothing: Qt's requests are handled as usual.
+        None,
+        // Shown; its request, when it comes, repaints where its children stand.
+        OnRequest,
+        // Shown while long work holds repaints back; its request, when it comes, is to wait.
+        HoldRequest,
+        // Its request has come and waits.
+        RequestHeld,
+    };
+    Repaint repaint = Repaint::None;
 
-    // Shown, and its own request to be repainted not yet carried out.
-    bool awaitingRepaint = false;
-    // Its request is to wait when it comes; and whether it has come.
-    bool holdingRepaint = false;
-    bool repaintHeld = false;
+    // Repaints where its children stand.
+    void RepaintChildren()
+    {
+        repaint = Repaint::None;
+        update(childrenRegion());
+    }
 
 protected:
     bool event(QEvent* e) override
     {
-        if (e->type() == QEvent::UpdateLater && awaitingRepaint) {
-            if (holdingRepaint) {
-                repaintHeld = true;
-                return true;
-            }
-            awaitingRepaint = false;
-            RepaintChildren();
+        if (e->type() == QEvent::UpdateLater && repaint != Repaint::None) {
+            if (repaint == Repaint::OnRequest)
+                RepaintChildren();
+            else
+                repaint = Repaint::RequestHeld;
             return true;
         }
         return QWidget::event(e);
@@ -131,8 +140,7 @@ void ChildLayers::ShowHidden(bool holdRepaint)
 void ChildLayers::Show(QWidget* cover, bool holdRepaint)
 {
     auto* layer = static_cast<LayerWidget*>(cover);
-    layer->awaitingRepaint = true;
-    layer->holdingRepaint = holdRepaint;
+    layer->repaint = holdRepaint ? LayerWidget::Repaint::HoldRequest : LayerWidget::Repaint::OnRequest;
     layer->show();
     if (holdRepaint) {
         held_.push_back(layer);
@@ -147,12 +155,10 @@ void ChildLayers::RepaintHeld()
         if (!layer)
             continue;
         // A request still to come repaints its layer when it comes.
-        layer->holdingRepaint = false;
-        if (layer->repaintHeld) {
-            layer->repaintHeld = false;
-            layer->awaitingRepaint = false;
+        if (layer->repaint == LayerWidget::Repaint::RequestHeld)
             layer->RepaintChildren();
-        }
+        else if (layer->repaint == LayerWidget::Repaint::HoldRequest)
+            layer->repaint = LayerWidget::Repaint::OnRequest;
     }
     StopWaitingIfDone();
 }
@@ -163,7 +169,7 @@ void ChildLayers::RepaintHeldNow()
     for (const QPointer<QWidget>& cover : std::exchange(held_, {})) {
         // A request still to come asks for nothing more: the repaint below is its.
         if (auto* layer = static_cast<LayerWidget*>(cover.data())) {
-            layer->repaintHeld = false;
+            layer->repaint = LayerWidget::Repaint::HoldRequest;
             any = true;
         }
     }
@@ -237,7 +243,7 @@ ChildLayers::HoldBack::~HoldBack()
 bool ChildLayers::RepaintedWithLayer(const QWidget* child)
 {
     const auto* layer = dynamic_cast<const LayerWidget*>(child->parentWidget());
-    return layer && layer->awaitingRepaint;
+    return layer && layer->repaint != LayerWidget::Repaint::None;
 }
 
 void ChildLayers::ChildGone(QWidget* place)
