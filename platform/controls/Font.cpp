@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 void TFont::Changed()
 {
@@ -94,22 +95,26 @@ bool TFont::operator==(const TFont& other) const
         && color_ == other.color_ && pitch_ == other.pitch_ && style_ == other.style_;
 }
 
+namespace {
+
+// The last font made, and the font it was made from. Every tile of a deal or a load asks for
+// the same font, so it is made once and shared, as Qt shares a font between widgets.
+struct LastFontMade {
+    TFont from;
+    QFont made;
+};
+
+} // namespace
+
 QFont TFont::ToQFont() const
 {
-    // Every tile of a deal or a load asks for the same font: made once and shared, as Qt shares
-    // a font between widgets. Never destroyed, so that no font outlives Qt's font cache.
-    static const TFont* last = nullptr;
-    static const QFont* made = nullptr;
-    if (last && *last == *this)
-        return *made;
-    const QFont font = MakeQFont();
-    delete last;
-    delete made;
-    auto* copy = new TFont(*this);
-    copy->OnChange = nullptr;
-    last = copy;
-    made = new QFont(font);
-    return font;
+    // Made once and never destroyed, so that no font outlives Qt's font cache.
+    static std::optional<LastFontMade>& last = *new std::optional<LastFontMade>;
+    if (last && last->from == *this)
+        return last->made;
+    last.emplace(LastFontMade{*this, MakeQFont()});
+    last->from.OnChange = nullptr;
+    return last->made;
 }
 
 QFont TFont::MakeQFont() const
