@@ -1,6 +1,8 @@
 #include "app/Lettrino1.h"
 
 #include "assets/Assets.h"
+#include "platform/controls/Bmp.h"
+#include "platform/forms/ScreenScaling.h"
 #include "savegame/SaveGame.h"
 #include "tiles/Deal.h"
 #include "tiles/Drag.h"
@@ -41,7 +43,7 @@ constexpr ButtonDesign kButtons[] = {
 TLettrino1::TLettrino1(TComponent* AOwner) : TForm(AOwner)
 {
     BuildDesign();
-    ScaleForScreen();
+    ScaleFormToScreen(*this);
 }
 
 void TLettrino1::BuildDesign()

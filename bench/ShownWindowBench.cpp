@@ -20,6 +20,8 @@
 
 #include "app/Lettrino1.h"
 #include "platform/application/Application.h"
+#include "platform/controls/ChildLayers.h"
+#include "platform/controls/FailureBoundary.h"
 #include "tiles/Spielstein.h"
 
 #include <QApplication>
@@ -271,13 +273,21 @@ double SecondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Runs a command as a click on its button does: through the failure boundary, and what it made
+// appears at once.
+void RunAsClicked(void (TLettrino1::*command)(TObject*))
+{
+    CallHandler([command] { (Lettrino1->*command)(nullptr); });
+    ChildLayers::ShowPending();
+}
+
 // Runs a command on the main window with the pointer on "Laden", as a player's click does, and
 // everything up to the window being painted; returns the wall-clock seconds.
 double TimeCommand(Window& window, void (TLettrino1::*command)(TObject*), Round& round)
 {
     window.PointAtLaden();
     Stopwatch t;
-    CallHandler([command] { (Lettrino1->*command)(nullptr); });
+    RunAsClicked(command);
     const auto settle = Clock::now();
     Settle();
     round.settleWall += SecondsSince(settle);
@@ -335,7 +345,7 @@ void BM_Laden(benchmark::State& state)
     // What a tile holds on the heap, ours and Qt's together: the heap in use with the tiles
     // and after a new game has replaced them by twenty.
     const double with = static_cast<double>(::mallinfo2().uordblks);
-    CallHandler([] { Lettrino1->BStartClick(nullptr); });
+    RunAsClicked(&TLettrino1::BStartClick);
     Settle();
     const double without = static_cast<double>(::mallinfo2().uordblks);
     state.counters["heap_KB_per_tile"] = (with - without) / static_cast<double>(tiles - 20) / 1e3;
@@ -396,7 +406,7 @@ void BM_NeueBuchstaben(benchmark::State& state)
     for (auto _ : state) {
         window.PointAtLaden();
         Stopwatch t;
-        CallHandler([] { Lettrino1->BBuchstabenClick(nullptr); });
+        RunAsClicked(&TLettrino1::BBuchstabenClick);
         state.SetIterationTime(t.Seconds());
         ours.Add(t);
         t = Stopwatch();
@@ -438,7 +448,7 @@ void BM_Speichern(benchmark::State& state)
     Totals ours, floor;
     for (auto _ : state) {
         Stopwatch t;
-        CallHandler([] { Lettrino1->BSpeichernClick(nullptr); });
+        RunAsClicked(&TLettrino1::BSpeichernClick);
         Settle();
         state.SetIterationTime(t.Seconds());
         ours.Add(t);
@@ -481,7 +491,7 @@ void BM_HeapOverNeuesSpiel(benchmark::State& state)
     double after100 = 0, after10000 = 0;
     for (auto _ : state) {
         for (int game = 1; game <= 10000; ++game) {
-            CallHandler([] { Lettrino1->BStartClick(nullptr); });
+            RunAsClicked(&TLettrino1::BStartClick);
             QCoreApplication::processEvents();
             if (game == 100)
                 after100 = static_cast<double>(::mallinfo2().uordblks);

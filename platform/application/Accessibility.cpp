@@ -2,14 +2,15 @@
 
 #include "platform/application/Application.h"
 #include "platform/controls/Button.h"
-#include "platform/forms/Form.h"
+#include "platform/controls/PeerOf.h"
 #include "platform/core/Text.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/FormFocus.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
-#include <QEvent>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPointer>
@@ -19,15 +20,13 @@
 
 namespace {
 
-constexpr const char* ControlProperty = "_lettrino_control";
-
-TWinControl* ControlOf(const QObject* peer)
+// The form whose window a control stands in.
+TForm* FormOf(const TWinControl& control)
 {
-    if (!peer)
-        return nullptr;
-    if (const auto* knowing = dynamic_cast<const KnowsItsControl*>(peer))
-        return knowing->Control();
-    return static_cast<TWinControl*>(peer->property(ControlProperty).value<void*>());
+    for (TWinControl* c = control.Parent(); c; c = c->Parent())
+        if (auto* form = dynamic_cast<TForm*>(c))
+            return form;
+    return nullptr;
 }
 
 QAccessibleInterface* AccessibleOf(const TWinControl* control)
@@ -90,7 +89,7 @@ public:
     }
 
 private:
-    const TForm* Form() const { return dynamic_cast<const TForm*>(ControlOf(object())); }
+    const TForm* Form() const { return dynamic_cast<const TForm*>(ControlOfPeer(object())); }
 
     std::vector<QAccessibleInterface*> Children() const
     {
@@ -133,7 +132,7 @@ public:
     QAccessibleInterface* parent() const override
     {
         if (const TButton* button = Button())
-            if (QAccessibleInterface* form = AccessibleOf(button->ParentForm()))
+            if (QAccessibleInterface* form = AccessibleOf(FormOf(*button)))
                 return form;
         return QAccessibleWidget::parent();
     }
@@ -153,7 +152,7 @@ public:
         QMetaObject::invokeMethod(
             qApp,
             [peer = QPointer<QWidget>(widget())] {
-                auto* button = dynamic_cast<TButton*>(ControlOf(peer.data()));
+                auto* button = dynamic_cast<TButton*>(ControlOfPeer(peer.data()));
                 if (!button || !button->Enabled() || !button->Showing())
                     return;
                 // While a modal box is open, no click reaches the windows it blocks.
@@ -165,7 +164,7 @@ public:
     }
 
 private:
-    const TButton* Button() const { return dynamic_cast<const TButton*>(ControlOf(object())); }
+    const TButton* Button() const { return dynamic_cast<const TButton*>(ControlOfPeer(object())); }
 };
 
 // A message box: an alert, named by its caption, that says its text.
@@ -200,7 +199,7 @@ QAccessibleInterface* Factory(const QString& className, QObject* object)
     if (!object || !object->isWidgetType())
         return nullptr;
     auto* widget = static_cast<QWidget*>(object);
-    if (TWinControl* control = ControlOf(widget)) {
+    if (TWinControl* control = ControlOfPeer(widget)) {
         if (dynamic_cast<TForm*>(control))
             return new FormAccessible(widget);
         if (dynamic_cast<TButton*>(control))
@@ -212,42 +211,8 @@ QAccessibleInterface* Factory(const QString& className, QObject* object)
     return nullptr;
 }
 
-// When a form's window gets Qt's focus, Qt tells assistive technology that the window is
-// focused; the form's focused control is told again right after.
-class FocusWatcher final : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusIn)
-            QMetaObject::invokeMethod(
-                this,
-                [peer = QPointer<QObject>(watched)] {
-                    if (auto* form = dynamic_cast<TForm*>(ControlOf(peer.data())))
-                        AccessibleFocusMoved(*form, form->ActiveControl());
-                },
-                Qt::QueuedConnection);
-        return false;
-    }
-};
-
-} // namespace
-
-void SetAccessiblePeer(QWidget* peer, TWinControl* control)
-{
-    static const bool installed = (QAccessible::installFactory(&Factory), true);
-    (void)installed;
-    if (!dynamic_cast<const KnowsItsControl*>(peer))
-        peer->setProperty(ControlProperty, QVariant::fromValue(static_cast<void*>(control)));
-    if (dynamic_cast<TForm*>(control)) {
-        static QPointer<FocusWatcher> watcher;
-        if (!watcher)
-            watcher = new FocusWatcher(qApp);
-        peer->installEventFilter(watcher);
-    }
-}
-
-void AccessibleFocusMoved(TForm& form, TWinControl* focused)
+// The form's focus has moved to this control, or to none: a focus event for it.
+void FocusMoved(TForm& form, TWinControl* focused)
 {
     if (!QAccessible::isActive())
         return;
@@ -256,4 +221,13 @@ void AccessibleFocusMoved(TForm& form, TWinControl* focused)
         return;
     QAccessibleEvent event(target, QAccessible::Focus);
     QAccessible::updateAccessibility(&event);
+}
+
+} // namespace
+
+void InstallAccessibility()
+{
+    static const bool installed = (QAccessible::installFactory(&Factory), true);
+    (void)installed;
+    SetFocusListener(&FocusMoved);
 }

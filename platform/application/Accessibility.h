@@ -8,24 +8,7 @@
 // action clicks it as a click by mouse or key does, through the failure boundary. A message
 // box, the failure display's, is an alert. The pictures, drawn on the form's surface, say nothing.
 
-class QWidget;
-class TForm;
-class TWinControl;
-
-// A peer widget that knows its control from the start. Others are marked by a property, which
-// costs a tile's peer, made tens of thousands of times over, a good part of its making.
-class KnowsItsControl {
-public:
-    explicit KnowsItsControl(TWinControl* control) : control_(control) {}
-    virtual ~KnowsItsControl() = default;
-    TWinControl* Control() const { return control_; }
-
-private:
-    TWinControl* control_;
-};
-
-// Marks a widget as the peer of a control, before anything is asked of the widget.
-void SetAccessiblePeer(QWidget* peer, TWinControl* control);
-
-// The form's focus has moved to this control, or to none: a focus event for it.
-void AccessibleFocusMoved(TForm& form, TWinControl* focused);
+// Installs all of it, once, at start-up: Qt's accessible objects for our peers, and a listener
+// for every move of a form's focus, so that the focused control is the focused accessible
+// object and each move a focus event. Doing it again does nothing.
+void InstallAccessibility();

@@ -1,40 +1,25 @@
 #include "platform/application/Application.h"
 
-#include "platform/controls/ChildLayers.h"
-#include "platform/core/Exceptions.h"
+#include "platform/controls/FailureBoundary.h"
+#include "platform/core/ProgramFile.h"
 #include "platform/forms/Form.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QMetaObject>
 
-#include <cstdio>
-
 namespace {
 
 TApplication theApplication;
 
-// A failure that the failure display itself raised, reported where it cannot fail again. Only
-// for use inside a catch block.
-void ReportFailedDisplay() noexcept
-{
-    try {
-        PassCaughtFailure([](const Exception& failure) {
-            std::string line = TApplication::ProgramFileName() + ": Fehler in der Fehleranzeige: "
-                + failure.ClassName() + ": " + failure.Message();
-            for (char& c : line)
-                if (c == '\n' || c == '\r')
-                    c = ' ';
-            std::fprintf(stderr, "%s\n", line.c_str());
-        });
-    } catch (...) {
-        std::fputs("Fehler in der Fehleranzeige\n", stderr);
-    }
-}
-
 } // namespace
 
 TApplication* const Application = &theApplication;
+
+TApplication::TApplication() : TComponent(nullptr)
+{
+    SetFailureDisplay([](const std::exception& failure) { Application->HandleException(failure); });
+}
 
 // A program that ends through exit() while its forms stand (Qt does so when the display goes
 // away) destroys them here, while the application they report to is still whole.
@@ -43,32 +28,34 @@ TApplication::~TApplication()
     DestroyComponents();
 }
 
+TForm* TApplication::MainForm() const
+{
+    return mainForm_.Get();
+}
+
 void TApplication::FormCreated(TForm* form)
 {
     if (!mainForm_) {
         mainForm_ = form;
         terminated_ = false;
+        // Closing the main form ends the application.
+        form->CloseHandler = [this] { Terminate(); };
     }
-}
-
-void TApplication::FormDestroyed(TForm* form)
-{
-    if (mainForm_ == form)
-        mainForm_ = nullptr;
 }
 
 void TApplication::ShowMainForm()
 {
-    if (!mainForm_)
+    TForm* form = MainForm();
+    if (!form)
         return;
-    mainForm_->Show();
-    mainForm_->WaitForPictures();
+    form->Show();
+    form->WaitForPictures();
 }
 
 void TApplication::Run()
 {
-    if (mainForm_)
-        mainForm_->Show();
+    if (TForm* form = MainForm())
+        form->Show();
     if (!terminated_)
         QApplication::exec();
 }
@@ -118,28 +105,6 @@ std::string TApplication::TitleFromFileName(const std::string& path)
         if (title[i] >= 'A' && title[i] <= 'Z')
             title[i] = static_cast<char>(title[i] - 'A' + 'a');
     return title;
-}
-
-std::string TApplication::ProgramFileName()
-{
-    if (!QCoreApplication::instance())
-        return {};
-    return QCoreApplication::applicationFilePath().section('/', -1).toStdString();
-}
-
-void CallHandler(const std::function<void()>& handler) noexcept
-{
-    try {
-        handler();
-    } catch (...) {
-        try {
-            PassCaughtFailure([](const Exception& failure) { Application->HandleException(failure); });
-        } catch (...) {
-            ReportFailedDisplay();
-        }
-    }
-    // What the handler made appears at once, all of it together.
-    ChildLayers::ShowPending();
 }
 
 std::string FullStopFor(const std::string& message, TFullStop rule)

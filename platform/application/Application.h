@@ -1,10 +1,10 @@
 #pragma once
-// The application object: it owns the forms, runs the message loop, and is the one failure
-// boundary between the platform and program code. Every handler the platform calls goes
-// through CallHandler, which hands whatever it throws to HandleException. Start-up, with its
-// own boundary, is in Startup.h.
+// The application object: it owns the forms, runs the message loop, and is the failure
+// display: the failure boundary (controls/FailureBoundary.h) hands it whatever a handler
+// throws, through HandleException. Start-up, with its own boundary, is in Startup.h.
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentRef.h"
 
 #include <exception>
 #include <functional>
@@ -15,7 +15,7 @@ class TForm;
 
 class TApplication : public TComponent {
 public:
-    TApplication() : TComponent(nullptr) {}
+    TApplication();
     ~TApplication() override;
 
     std::string ClassName() const override { return "TApplication"; }
@@ -40,7 +40,7 @@ public:
         FormCreated(reference);
     }
 
-    TForm* MainForm() const { return mainForm_; }
+    TForm* MainForm() const;
     // Shows the main form and waits for its pictures: start-up does this inside its failure
     // boundary, so that a picture that cannot be decoded ends the program there.
     void ShowMainForm();
@@ -60,27 +60,19 @@ public:
     // character after the first in lower case.
     std::string Title() const;
     static std::string TitleFromFileName(const std::string& path);
-    // The program file's name without its directory; empty before the Qt application exists.
-    static std::string ProgramFileName();
 
-    // Called by a form that is being destroyed.
-    void FormDestroyed(TForm* form);
     // Destroys every form, last made first, while the Qt application still exists.
     void DestroyForms() { DestroyComponents(); }
 
 private:
     void FormCreated(TForm* form);
 
-    TForm* mainForm_ = nullptr;
+    // Turns null when the form is destroyed, by whoever destroys it.
+    TComponentRef<TForm> mainForm_;
     bool terminated_ = false;
 };
 
 extern TApplication* const Application;
-
-// The failure boundary: runs a handler and hands any failure to the failure display. It never
-// throws: a failure of the failure display itself is written to stderr as one line, and the
-// program goes on.
-void CallHandler(const std::function<void()>& handler) noexcept;
 
 // How a failure's message is completed with a ".": the failure display adds one after a
 // character that sorts after "." by its code (a letter or a digit, say), the start-up failure

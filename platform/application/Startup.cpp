@@ -1,8 +1,10 @@
 #include "platform/application/Startup.h"
 
+#include "platform/application/Accessibility.h"
 #include "platform/application/Application.h"
 #include "platform/application/DisplayConnection.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/ProgramFile.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -18,7 +20,7 @@ int ShowStartupFailure(const Exception& failure)
 {
     Application->DestroyForms();
     QMessageBox box(QMessageBox::Critical, QString::fromUtf8(msg::ApplicationErrorCaption),
-        QString::fromStdString(StartupFailureText(failure, TApplication::ProgramFileName(),
+        QString::fromStdString(StartupFailureText(failure, ProgramFileName(),
             reinterpret_cast<const void*>(&RunApplication))),
         QMessageBox::Ok);
     box.exec();
@@ -43,6 +45,7 @@ int RunApplication(int argc, char** argv, const std::function<void()>& buildForm
     auto fontConfiguration = std::async(std::launch::async, [] { FcInit(); });
     const auto qtApplication = ConnectToDisplay(argc, argv, program.substr(program.find_last_of('/') + 1));
     fontConfiguration.wait();
+    InstallAccessibility();
     int exitCode = EXIT_SUCCESS;
     try {
         buildForms();

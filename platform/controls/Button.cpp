@@ -1,6 +1,6 @@
 #include "platform/controls/Button.h"
 
-#include "platform/application/Accessibility.h"
+#include "platform/controls/PeerOf.h"
 #include "platform/controls/ChildLayers.h"
 #include "platform/core/Text.h"
 

@@ -1,7 +1,20 @@
 #include "platform/controls/Control.h"
 
-#include "platform/application/Application.h"
+#include "platform/controls/ChildLayers.h"
+#include "platform/controls/FailureBoundary.h"
 #include "platform/controls/WinControl.h"
+
+namespace {
+
+// Raises an event through the failure boundary. What its handler made appears at once, all of
+// it together: a command that deals a row of tiles shows the row in one go.
+void Raise(const std::function<void()>& handler)
+{
+    CallHandler(handler);
+    ChildLayers::ShowPending();
+}
+
+} // namespace
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner)
 {
@@ -26,11 +39,14 @@ void TControl::SetParent(TWinControl* value)
 {
     if (value == parent_)
         return;
-    if (parent_)
-        parent_->RemoveControl(this);
+    if (parent_) {
+        parent_->RemoveControl({}, this);
+        LeaveTabOrder(*parent_);
+    }
     parent_ = value;
     if (value) {
-        value->InsertControl(this);
+        value->InsertControl({}, this);
+        EnterTabOrder(*value);
         FollowParent();
     }
 }
@@ -148,23 +164,23 @@ void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
     // Handlers run from a copy: one may destroy this control, and with it the event it came by.
     if (TMouseEvent handler = OnMouseDown)
-        CallHandler([&] { handler(this, button, shift, x, y); });
+        Raise([&] { handler(this, button, shift, x, y); });
 }
 
 void TControl::MouseMove(TShiftState shift, int x, int y)
 {
     if (TMouseMoveEvent handler = OnMouseMove)
-        CallHandler([&] { handler(this, shift, x, y); });
+        Raise([&] { handler(this, shift, x, y); });
 }
 
 void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
 {
     if (TMouseEvent handler = OnMouseUp)
-        CallHandler([&] { handler(this, button, shift, x, y); });
+        Raise([&] { handler(this, button, shift, x, y); });
 }
 
 void TControl::Click()
 {
     if (TNotifyEvent handler = OnClick)
-        CallHandler([&] { handler(this); });
+        Raise([&] { handler(this); });
 }

@@ -2,6 +2,7 @@
 // A control: a component with a place on a parent window. It keeps every property as plain
 // data; a windowed control also mirrors them into its Qt peer while it has one.
 
+#include "platform/core/Badge.h"
 #include "platform/core/Component.h"
 #include "platform/controls/Font.h"
 #include "platform/core/Inherited.h"
@@ -109,11 +110,19 @@ public:
     TNotifyEvent OnContextPopup, OnDragDrop, OnDragOver, OnEndDock, OnEndDrag, OnEnter, OnExit,
         OnKeyDown, OnKeyPress, OnKeyUp, OnStartDock, OnStartDrag;
 
-    // Called by the form's mouse router: each raises its event through the failure boundary.
+    // Called by the form's mouse router: each raises its event through the failure boundary,
+    // and whatever its handler made appears at once.
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     void MouseMove(TShiftState shift, int x, int y);
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
     void Click();
+
+    // What only the windowed parent tells its children: a setting they inherit changed, its
+    // peer was made, its peer is about to go. A windowed control makes or drops its own peer
+    // along with the parent's; a control without a window of its own has none.
+    void FollowParent(Badge<TWinControl>) { FollowParent(); }
+    virtual void ParentPeerCreated(Badge<TWinControl>) {}
+    virtual void ParentPeerDestroying(Badge<TWinControl>) {}
 
 protected:
     enum class Change { Bounds, Caption, Font, Cursor, Visible, Enabled };
@@ -125,14 +134,10 @@ protected:
     // One of the settings that children inherit changed: each child follows it. A control
     // without children has no one to tell.
     virtual void PassSettingsToChildren() {}
-    // The parent took this control in or lets it go, made its peer or is about to drop it. A
-    // windowed control takes its place in the parent's tab order and its peer along with them;
-    // a control without a window of its own has neither.
+    // The parent took this control in or lets it go. A windowed control takes its place in the
+    // parent's tab order; a control without a window of its own has none.
     virtual void EnterTabOrder(TWinControl&) {}
     virtual void LeaveTabOrder(TWinControl&) {}
-    virtual void ParentPeerCreated() {}
-    virtual void ParentPeerDestroying() {}
-    friend class TWinControl;
 
 private:
     void FontChanged();

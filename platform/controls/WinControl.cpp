@@ -1,10 +1,10 @@
 #include "platform/controls/WinControl.h"
 
-#include "platform/application/Accessibility.h"
 #include "platform/controls/ChildLayers.h"
-#include "platform/core/Exceptions.h"
-#include "platform/forms/Form.h"
+#include "platform/controls/FocusScope.h"
 #include "platform/controls/PeerLimits.h"
+#include "platform/controls/PeerOf.h"
+#include "platform/core/Exceptions.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -35,18 +35,16 @@ void TWinControl::SetParent(TWinControl* value)
         CreatePeer();
 }
 
-void TWinControl::InsertControl(TControl* control)
+void TWinControl::InsertControl(Badge<TControl>, TControl* control)
 {
     controls_.push_back(control);
-    control->EnterTabOrder(*this);
 }
 
-void TWinControl::RemoveControl(TControl* control)
+void TWinControl::RemoveControl(Badge<TControl>, TControl* control)
 {
     // Controls mostly leave from the end (the newest tiles), so search from there.
     if (auto it = std::find(controls_.rbegin(), controls_.rend(), control); it != controls_.rend())
         controls_.erase(std::next(it).base());
-    control->LeaveTabOrder(*this);
 }
 
 void TWinControl::EnterTabOrder(TWinControl& parent)
@@ -86,10 +84,10 @@ void TWinControl::SetTabOrder(int value)
 
 bool TWinControl::CanFocus() const
 {
-    const TForm* form = ParentForm();
-    if (!form || !form->Showing())
+    TFocusScope* scope = FocusScope();
+    if (!scope || !scope->ScopeShowing())
         return false;
-    for (const TWinControl* c = this; c && c != form; c = c->Parent())
+    for (const TWinControl* c = this; c && c != &scope->ScopeControl(); c = c->Parent())
         if (!c->Visible() || !c->Enabled())
             return false;
     return true;
@@ -97,23 +95,23 @@ bool TWinControl::CanFocus() const
 
 bool TWinControl::Focused() const
 {
-    const TForm* form = ParentForm();
-    return form && form->ActiveControl() == this;
+    const TFocusScope* scope = FocusScope();
+    return scope && scope->ActiveControl() == this;
 }
 
 void TWinControl::SetFocus()
 {
-    TForm* form = ParentForm();
-    if (!form || !CanFocus())
+    TFocusScope* scope = FocusScope();
+    if (!scope || !CanFocus())
         throw EInvalidOperation(msg::CannotFocus);
-    form->SetActiveControl(this);
+    scope->SetActiveControl(this);
 }
 
-TForm* TWinControl::ParentForm() const
+TFocusScope* TWinControl::FocusScope() const
 {
     for (TWinControl* c = Parent(); c; c = c->Parent())
-        if (auto* form = dynamic_cast<TForm*>(c))
-            return form;
+        if (TFocusScope* scope = c->OwnFocusScope())
+            return scope;
     return nullptr;
 }
 
@@ -126,7 +124,7 @@ void TWinControl::CreatePeer()
 {
     if (!peer_) {
         peer_ = CreatePeerWidget(Parent() ? Parent()->PlaceForChildPeer() : nullptr);
-        SetAccessiblePeer(peer_, this);
+        MarkPeerOf(peer_, this);
         for (Change what : {Change::Bounds, Change::Caption, Change::Font, Change::Enabled})
             UpdatePeer(what);
         // Polished now rather than by the request Qt posts for it: polishing a widget posts a
@@ -137,7 +135,7 @@ void TWinControl::CreatePeer()
             peer_->setVisible(Visible());
     }
     for (TControl* c : controls_)
-        c->ParentPeerCreated();
+        c->ParentPeerCreated({});
 }
 
 void TWinControl::DestroyPeer()
@@ -145,7 +143,7 @@ void TWinControl::DestroyPeer()
     if (!peer_)
         return;
     for (TControl* c : controls_)
-        c->ParentPeerDestroying();
+        c->ParentPeerDestroying({});
     childLayers_.reset();
     QWidget* place = peer_->parentWidget();
     delete peer_;
@@ -186,7 +184,7 @@ void TWinControl::UpdatePeer(Change what)
 void TWinControl::PassSettingsToChildren()
 {
     for (TControl* c : controls_)
-        c->FollowParent();
+        c->FollowParent({});
 }
 
 TWinControl* TWinControl::WindowedControlAt(QPointF pointInParent)

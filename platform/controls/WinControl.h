@@ -5,13 +5,14 @@
 // control gets a parent that is shown, and goes when the control is destroyed or leaves it.
 
 #include "platform/controls/Control.h"
+#include "platform/core/Badge.h"
 
 #include <memory>
 #include <vector>
 
 class ChildLayers;
 class QWidget;
-class TForm;
+class TFocusScope;
 
 class TWinControl : public TControl {
 public:
@@ -21,6 +22,10 @@ public:
     std::string ClassName() const override { return "TWinControl"; }
 
     void SetParent(TWinControl* value) override;
+
+    // The size of the area that the children stand in: the whole control, or a form's client area.
+    virtual int ClientWidth() const { return Width(); }
+    virtual int ClientHeight() const { return Height(); }
 
     int ControlCount() const { return static_cast<int>(controls_.size()); }
     TControl* Controls(int index) const { return controls_.at(static_cast<std::size_t>(index)); }
@@ -39,7 +44,12 @@ public:
     bool Focused() const;
     // Gives this control the keyboard focus of its form.
     void SetFocus();
-    TForm* ParentForm() const;
+    // What holds this control's focus: the nearest parent that is a focus scope (its form).
+    TFocusScope* FocusScope() const;
+    // The focus scope that this control is itself, if it is one.
+    virtual TFocusScope* OwnFocusScope() { return nullptr; }
+    // The focus came to this control or left it; only its focus scope says so.
+    void FocusChanged(Badge<TFocusScope>) { FocusChanged(); }
 
     QWidget* Peer() const { return peer_; }
     bool HandleAllocated() const { return peer_ != nullptr; }
@@ -66,8 +76,8 @@ protected:
     void PassSettingsToChildren() override;
     void EnterTabOrder(TWinControl& parent) override;
     void LeaveTabOrder(TWinControl& parent) override;
-    void ParentPeerCreated() override { CreatePeer(); }
-    void ParentPeerDestroying() override { DestroyPeer(); }
+    void ParentPeerCreated(Badge<TWinControl>) override { CreatePeer(); }
+    void ParentPeerDestroying(Badge<TWinControl>) override { DestroyPeer(); }
     // Makes the peer of this control and then those of its children, in stacking order.
     void CreatePeer();
     void DestroyPeer();
@@ -75,12 +85,13 @@ protected:
     virtual void DescendantLeaving(TWinControl* control);
     // The form's keyboard focus came to this control or left it.
     virtual void FocusChanged() {}
-    friend class TForm;
-    friend class TFormFocus;
+
+public:
+    // A control takes this one as its parent or leaves it; only the control says so.
+    void InsertControl(Badge<TControl>, TControl* control);
+    void RemoveControl(Badge<TControl>, TControl* control);
 
 private:
-    void InsertControl(TControl* control);
-    void RemoveControl(TControl* control);
     // Brings the places that children hold in the tab list up to date over [from, to).
     void RenumberTabList(int from, int to);
     // The widget in which a new child's peer is made, above those of all children before it.
@@ -89,7 +100,6 @@ private:
     // inherit, and then those of the children, since what they inherit changed with them.
     void ApplyFont();
     void ApplyTextColour();
-    friend class TControl;
 
     std::vector<TControl*> controls_;
     std::vector<TWinControl*> tabList_;

@@ -1,11 +1,9 @@
 #include "platform/forms/Form.h"
 
-#include "platform/application/Application.h"
 #include "platform/forms/FormWidget.h"
 #include "platform/forms/FrameHints.h"
 #include "platform/controls/Image.h"
 #include "platform/controls/Jpeg.h"
-#include "platform/forms/ScreenScaling.h"
 #include "platform/core/Text.h"
 
 #include <QPainter>
@@ -24,8 +22,6 @@ TForm::~TForm()
         Controls(ControlCount() - 1)->SetParent(nullptr);
     // The window goes while the routers it hands input to are still there.
     DestroyPeer();
-    if (Application && Application->MainForm() == this)
-        Application->FormDestroyed(this);
 }
 
 QWidget* TForm::CreatePeerWidget(QWidget*)
@@ -103,16 +99,6 @@ void TForm::UpdatePeer(Change what)
     }
 }
 
-void TForm::ScaleForScreen()
-{
-    ScaleFormToScreen(*this);
-}
-
-int TForm::MeasureTextHeight(const TFont& font)
-{
-    return ::MeasureTextHeight(font);
-}
-
 void TForm::Show()
 {
     if (shown_)
@@ -157,8 +143,8 @@ void TForm::WaitForPictures() const
 
 void TForm::Close()
 {
-    if (Application && Application->MainForm() == this) {
-        Application->Terminate();
+    if (CloseHandler) {
+        CloseHandler();
         return;
     }
     shown_ = false;

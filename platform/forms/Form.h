@@ -4,13 +4,14 @@
 // and owns the three parts that handle input: the keyboard focus of its controls, the mouse
 // router and the key router.
 
+#include "platform/controls/WinControl.h"
 #include "platform/forms/FormFocus.h"
 #include "platform/forms/KeyRouter.h"
 #include "platform/forms/MouseRouter.h"
-#include "platform/controls/WinControl.h"
 
 #include <QIcon>
 
+#include <functional>
 #include <vector>
 
 class QPainter;
@@ -25,8 +26,8 @@ public:
 
     // Left and Top place the outer frame on the screen; the client size is what the form's
     // controls stand in.
-    int ClientWidth() const { return clientWidth_; }
-    int ClientHeight() const { return clientHeight_; }
+    int ClientWidth() const override { return clientWidth_; }
+    int ClientHeight() const override { return clientHeight_; }
     void SetClientWidth(int value);
     void SetClientHeight(int value);
 
@@ -43,11 +44,6 @@ public:
     int TextHeight() const { return textHeight_; }
     void SetTextHeight(int value) { textHeight_ = value; }
 
-    // Fits a design made at PixelsPerInch and TextHeight to this screen (see ScreenScaling.h).
-    void ScaleForScreen();
-    // The height of a "0" in the given font on this screen.
-    static int MeasureTextHeight(const TFont& font);
-
     // Shows the form. Its JPEG pictures start decoding on a thread as the window is mapped,
     // and its first paint waits for them.
     void Show();
@@ -55,11 +51,13 @@ public:
     // here with EInvalidGraphic.
     void WaitForPictures() const;
     bool Showing() const override { return shown_ && Visible(); }
-    // Closes the form; closing the application's main form ends the application.
+    // Closes the form: hides it, or does what CloseHandler says instead.
     void Close();
+    // Set by the application on its main form, whose closing ends the application.
+    std::function<void()> CloseHandler;
 
-    TWinControl* ActiveControl() const { return focus_.Active(); }
-    void SetActiveControl(TWinControl* control) { focus_.SetActive(control); }
+    TWinControl* ActiveControl() const { return focus_.ActiveControl(); }
+    void SetActiveControl(TWinControl* control) { focus_.SetActiveControl(control); }
     // Moves the focus to the next (or previous) control in tab order, wrapping around.
     void SelectNext(bool forward) { focus_.SelectNext(forward); }
 
@@ -73,6 +71,8 @@ public:
     TKeyRouter& Keys() { return keys_; }
     // Draws the form's surface: its colour, then the pictures on it in order.
     void PaintSurface(QPainter& painter) const;
+
+    TFocusScope* OwnFocusScope() override { return &focus_; }
 
 protected:
     QWidget* CreatePeerWidget(QWidget* parentWidget) override;

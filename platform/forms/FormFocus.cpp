@@ -1,22 +1,48 @@
 #include "platform/forms/FormFocus.h"
 
-#include "platform/application/Accessibility.h"
 #include "platform/forms/Form.h"
 
 #include <algorithm>
 #include <vector>
 
-void TFormFocus::SetActive(TWinControl* control)
+namespace {
+
+constinit TFocusListener focusListener = nullptr;
+
+} // namespace
+
+void SetFocusListener(TFocusListener listener)
+{
+    focusListener = listener;
+}
+
+void TellFocusListener(TForm& form, TWinControl* focused)
+{
+    if (focusListener)
+        focusListener(form, focused);
+}
+
+void TFormFocus::SetActiveControl(TWinControl* control)
 {
     if (control == active_)
         return;
     TWinControl* old = active_;
     active_ = control;
     if (old)
-        old->FocusChanged();
+        TellFocusChanged(*old);
     if (control)
-        control->FocusChanged();
-    AccessibleFocusMoved(form_, control);
+        TellFocusChanged(*control);
+    TellFocusListener(form_, control);
+}
+
+bool TFormFocus::ScopeShowing() const
+{
+    return form_.Showing();
+}
+
+TWinControl& TFormFocus::ScopeControl()
+{
+    return form_;
 }
 
 void TFormFocus::SelectNext(bool forward)
@@ -34,7 +60,7 @@ void TFormFocus::SelectNext(bool forward)
         next = forward ? 0 : n - 1;
     else
         next = ((it - stops.begin()) + (forward ? 1 : n - 1)) % n;
-    SetActive(stops[static_cast<std::size_t>(next)]);
+    SetActiveControl(stops[static_cast<std::size_t>(next)]);
 }
 
 void TFormFocus::Forget(const TWinControl& leaving)

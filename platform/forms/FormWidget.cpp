@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -38,12 +39,19 @@ void TFormWidget::mouseDoubleClickEvent(QMouseEvent* e) { form_.Mouse().Route(*e
 void TFormWidget::mouseMoveEvent(QMouseEvent* e) { form_.Mouse().Route(*e); }
 void TFormWidget::mouseReleaseEvent(QMouseEvent* e) { form_.Mouse().Route(*e); }
 void TFormWidget::keyPressEvent(QKeyEvent* e) { form_.Keys().KeyPress(*e); }
+void TFormWidget::keyReleaseEvent(QKeyEvent* e) { form_.Keys().KeyRelease(*e); }
+
 // The surface shows nothing of Qt's focus, and the focused control draws its own look. Qt's
 // handlers would repaint the whole window, every tile on it, each time the window gains or loses
 // the focus: when a progress box comes and goes, or the player switches windows.
-void TFormWidget::focusInEvent(QFocusEvent*) {}
+// When the window gets Qt's focus, Qt tells assistive technology that the window is focused;
+// the form's focused control is told again right after.
+void TFormWidget::focusInEvent(QFocusEvent*)
+{
+    QMetaObject::invokeMethod(
+        this, [this] { TellFocusListener(form_, form_.ActiveControl()); }, Qt::QueuedConnection);
+}
 void TFormWidget::focusOutEvent(QFocusEvent*) {}
-void TFormWidget::keyReleaseEvent(QKeyEvent* e) { form_.Keys().KeyRelease(*e); }
 
 void TFormWidget::closeEvent(QCloseEvent* e)
 {

@@ -1,4 +1,5 @@
 #include "assets/Assets.h"
+#include "platform/forms/ScreenScaling.h"
 #include "platform/controls/Jpeg.h"
 #include "support/MainWindowTest.h"
 
@@ -100,7 +101,7 @@ TEST_F(MainWindow, IsAFixedToolWindowOfTheDesignedSizeFontAndPlace)
     EXPECT_EQ(Window().Font().Charset(), DEFAULT_CHARSET);
     EXPECT_FALSE(Window().Icon().isNull());
     // On this 96-pixels-per-inch screen a "0" of the window font is 13 high: nothing scaled.
-    EXPECT_EQ(TForm::MeasureTextHeight(Window().Font()), 13);
+    EXPECT_EQ(MeasureTextHeight(Window().Font()), 13);
     EXPECT_EQ(Window().ClientWidth(), 658);
     EXPECT_EQ(Window().ClientHeight(), 394);
 }

@@ -21,6 +21,7 @@ class AccessibilityTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        InstallAccessibility();
         form = new TForm(Application);
         form->SetCaption("Fenster");
         form->SetClientWidth(300);
@@ -168,8 +169,7 @@ TEST_F(AccessibilityTest, PressActionDoesNothingWhereAClickCouldNotHappen)
 
 TEST(AccessibleMessageBox, IsAnAlertThatSaysItsText)
 {
-    // Boxes come after the program's first form, as the failure display's do.
-    delete new TForm(Application);
+    InstallAccessibility();
     QMessageBox box(QMessageBox::Critical, "Lettrino", "Datei Lettrino.dat kann nicht geöffnet werden.", QMessageBox::Ok);
     QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(&box);
     ASSERT_NE(alert, nullptr);
@@ -182,7 +182,7 @@ TEST(AccessibleApplication, IsNamedByTheProgramsTitleNotByItsId)
 {
     const QString id = QCoreApplication::applicationName();
     QCoreApplication::setApplicationName("de.example.Id");
-    delete new TForm(Application);
+    InstallAccessibility();
     QAccessibleInterface* program = QAccessible::queryAccessibleInterface(qApp);
     ASSERT_NE(program, nullptr);
     EXPECT_EQ(program->role(), QAccessible::Application);

@@ -1,4 +1,5 @@
 #include "platform/application/Application.h"
+#include "platform/controls/FailureBoundary.h"
 #include "platform/core/Exceptions.h"
 #include "platform/application/Startup.h"
 #include "support/Gui.h"

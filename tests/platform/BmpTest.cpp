@@ -1,5 +1,5 @@
 // BMP files read as Qt's own reader reads them, whether our reader takes them or hands them on.
-#include "platform/controls/Image.h"
+#include "platform/controls/Bmp.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,4 +1,5 @@
 #include "platform/controls/Button.h"
+#include "platform/forms/ScreenScaling.h"
 #include "platform/forms/Form.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ TEST(FormScaling, ADesignWhoseZeroMeasuresOtherwiseIsScaledByTheRatioButPictures
     TForm form(nullptr);
     form.SetClientWidth(600);
     form.SetClientHeight(400);
-    const int measured = TForm::MeasureTextHeight(form.Font());
+    const int measured = MeasureTextHeight(form.Font());
     // A design made where a "0" measured twice this screen's height shrinks to half.
     form.SetTextHeight(2 * measured);
     auto* button = new TButton(&form);
@@ -21,7 +22,7 @@ TEST(FormScaling, ADesignWhoseZeroMeasuresOtherwiseIsScaledByTheRatioButPictures
     button->Font().SetHeight(-22);
     auto* follower = new TButton(&form);
     follower->SetParent(&form);
-    form.ScaleForScreen();
+    ScaleFormToScreen(form);
     EXPECT_EQ(form.ClientWidth(), 300);
     EXPECT_EQ(form.ClientHeight(), 200);
     EXPECT_EQ((std::vector<int>{button->Left(), button->Top(), button->Width(), button->Height()}),
@@ -30,7 +31,7 @@ TEST(FormScaling, ADesignWhoseZeroMeasuresOtherwiseIsScaledByTheRatioButPictures
     EXPECT_TRUE(follower->ParentFont());
 
     // Measured as designed: nothing changes.
-    form.ScaleForScreen();
+    ScaleFormToScreen(form);
     EXPECT_EQ(form.ClientWidth(), 300);
 }
 
