@@ -3,6 +3,8 @@
 // QPushButtons, and "Neues Spiel" on windows holding 100 to 10,000 tiles.
 
 #include "app/Lettrino1.h"
+#include "bench/support/BareButtons.h"
+#include "bench/support/RatioReporter.h"
 #include "support/MainWindow.h"
 #include "support/Offscreen.h"
 #include "tiles/Spielstein.h"
@@ -15,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -70,27 +73,16 @@ void BM_NeuesSpielAgainstTwentyPushButtons(benchmark::State& state)
 {
     ShownMainWindow window;
     Lettrino1->BStartClick(nullptr);
-    std::vector<QPushButton*> buttons;
-    auto makeButtons = [&] {
-        for (int i = 1; i <= 20; ++i) {
-            auto* b = new QPushButton(QString(QChar('A' + i)), Lettrino1->Peer());
-            b->setGeometry(30 * i, 30, 30, 30);
-            b->show();
-            buttons.push_back(b);
-        }
-    };
-    makeButtons();
+    bench::BareButtons buttons(Lettrino1->Peer());
+    buttons.Make(20);
     double ours = 0, floor = 0;
     for (auto _ : state) {
         auto t = Clock::now();
         Lettrino1->BStartClick(nullptr);
         ours += Seconds(t);
         t = Clock::now();
-        while (!buttons.empty()) {
-            delete buttons.back();
-            buttons.pop_back();
-        }
-        makeButtons();
+        buttons.Destroy();
+        buttons.Make(20);
         floor += Seconds(t);
     }
     ReportRatio(state, ours, floor);
@@ -132,14 +124,18 @@ void BM_NeuesSpielWithManyTiles(benchmark::State& state)
 }
 BENCHMARK(BM_NeuesSpielWithManyTiles)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// After the table, each command's time as a multiple of its floor's.
+void Summary(const bench::Results& results)
+{
+    for (const auto& [name, result] : results.All())
+        std::printf("%s: %.2f x its floor\n", name.c_str(), result.At("ratio"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     UseOffscreenPlatform();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, Summary);
 }

@@ -9,48 +9,29 @@
 // system's temporary directory, so fsync costs what that disk makes it cost.
 
 #include "app/Lettrino1.h"
+#include "bench/support/CpuTime.h"
+#include "bench/support/BareButtons.h"
+#include "bench/support/RatioReporter.h"
 #include "support/Bytes.h"
 #include "support/MainWindow.h"
 #include "support/Offscreen.h"
 #include "support/ScratchFolder.h"
 
 #include <QApplication>
-#include <QPushButton>
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
-
-// Wall-clock and CPU time since it was made.
-class Stopwatch {
-public:
-    double Seconds() const { return std::chrono::duration<double>(Clock::now() - wall_).count(); }
-    double CpuSeconds() const { return Cpu() - cpu_; }
-
-private:
-    using Clock = std::chrono::steady_clock;
-    static double Cpu()
-    {
-        timespec t {};
-        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-    }
-    Clock::time_point wall_ = Clock::now();
-    double cpu_ = Cpu();
-};
+using bench::Stopwatch;
 
 // The main window, shown, holding the given number of tiles in rows of twenty.
 class WindowWithTiles {
@@ -124,24 +105,6 @@ void BM_MemcpySameBytes(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 
-// As many bare push buttons as tiles, lettered, placed and shown on the window.
-void MakeBarePushButtons(std::vector<QPushButton*>& buttons, std::int64_t count)
-{
-    for (std::int64_t i = 0; i < count; ++i) {
-        auto* b = new QPushButton(QString(QChar(static_cast<char16_t>('A' + i % 26))), Lettrino1->Peer());
-        b->setGeometry(static_cast<int>(30 * (i % 20 + 1)), 30, 30, 30);
-        b->show();
-        buttons.push_back(b);
-    }
-}
-
-void DestroyBarePushButtons(std::vector<QPushButton*>& buttons)
-{
-    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
-        delete *it;
-    buttons.clear();
-}
-
 // Each "Laden" destroys the n tiles there and makes n new ones; its floor, in the same loop,
 // destroys the n bare push buttons there and makes n new ones. Both work beside the other's n,
 // so each meets a window with the same number of children.
@@ -151,9 +114,8 @@ void BM_LoadAgainstBarePushButtons(benchmark::State& state)
     ScratchFolder folder("lettrino-bench");
     WindowWithTiles window(tiles);
     Lettrino1->BSpeichernClick(nullptr);
-    std::vector<QPushButton*> buttons;
-    buttons.reserve(static_cast<std::size_t>(tiles));
-    MakeBarePushButtons(buttons, tiles);
+    bench::BareButtons buttons(Lettrino1->Peer());
+    buttons.Make(tiles);
     double ours = 0, floor = 0;
     // As in the program, where the event loop runs between two commands, each phase starts
     // with no events waiting; handling those the phase before posted is not timed.
@@ -164,12 +126,12 @@ void BM_LoadAgainstBarePushButtons(benchmark::State& state)
         ours += load.Seconds();
         QCoreApplication::processEvents();
         const Stopwatch bare;
-        DestroyBarePushButtons(buttons);
-        MakeBarePushButtons(buttons, tiles);
+        buttons.Destroy();
+        buttons.Make(tiles);
         floor += bare.Seconds();
         QCoreApplication::processEvents();
     }
-    DestroyBarePushButtons(buttons);
+    buttons.Destroy();
     if (Lettrino1->ComponentCount() != 8 + tiles)
         state.SkipWithError("the tiles did not load");
     const auto n = static_cast<double>(state.iterations()) * static_cast<double>(tiles);
@@ -184,75 +146,30 @@ BENCHMARK(BM_MemcpySameBytes)->Arg(10000)->Unit(benchmark::kMicrosecond)->UseRea
 BENCHMARK(BM_LoadAgainstBarePushButtons)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // After the table, the ratios in a sentence each. With --benchmark_repetitions the medians.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.iterations <= 0 || run.error_occurred)
-                continue;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
-                continue;
-            // A median replaces the single runs it summarises.
-            Result& r = results_[Plain(run.benchmark_name())];
-            r.seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-            for (const auto& [name, counter] : run.counters)
-                r.counters[name] = counter.value;
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const int n : {100, 1000, 10000})
-            if (const Result* r = Find("BM_SaveAgainstDurableWrite/" + std::to_string(n)))
-                std::printf("Speichern, %5d tiles: %.2f ms = %.2f x writing the same bytes durably; CPU beyond that: "
-                            "%.2f us per tile\n",
-                    n, r->At("save_ms"), r->At("ratio"), r->At("cpu_beyond_us_per_tile"));
-        const Result* save = Find("BM_SaveAgainstDurableWrite/10000");
-        const Result* copy = Find("BM_MemcpySameBytes/10000");
-        if (save && copy && copy->seconds > 0)
-            std::printf("Speichern, 10000 tiles: %.0f x a memcpy of the same bytes\n",
-                save->At("save_ms") * 1e-3 / copy->seconds);
-        for (const int n : {100, 1000, 10000})
-            if (const Result* r = Find("BM_LoadAgainstBarePushButtons/" + std::to_string(n)))
-                std::printf("Laden, %5d tiles: %.2f us per tile = %.2f x as many bare push buttons (%.2f us each);"
-                            " ours beyond them: %.2f us per tile\n",
-                    n, r->At("load_us_per_tile"), r->At("ratio"), r->At("bare_us_per_tile"),
-                    r->At("load_us_per_tile") - r->At("bare_us_per_tile"));
-        const Result* small = Find("BM_LoadAgainstBarePushButtons/100");
-        const Result* large = Find("BM_LoadAgainstBarePushButtons/10000");
-        if (small && large)
-            std::printf("Laden, cost per tile at 10000 tiles against at 100: %.2f (bare push buttons: %.2f)\n",
-                large->At("load_us_per_tile") / small->At("load_us_per_tile"),
-                large->At("bare_us_per_tile") / small->At("bare_us_per_tile"));
-    }
-
-private:
-    struct Result {
-        double seconds = 0;
-        std::map<std::string, double> counters;
-        double At(const std::string& name) const
-        {
-            const auto it = counters.find(name);
-            return it == counters.end() ? 0 : it->second;
-        }
-    };
-    // "BM_Load/100/real_time_median" -> "BM_Load/100".
-    static std::string Plain(std::string name)
-    {
-        if (const auto at = name.find("/real_time"); at != std::string::npos)
-            name.erase(at);
-        return name;
-    }
-    const Result* Find(const std::string& name) const
-    {
-        const auto it = results_.find(name);
-        return it == results_.end() ? nullptr : &it->second;
-    }
-
-    std::map<std::string, Result> results_;
-};
+void Summary(const bench::Results& results)
+{
+    for (const int n : {100, 1000, 10000})
+        if (const bench::Result* r = results.Find("BM_SaveAgainstDurableWrite/" + std::to_string(n)))
+            std::printf("Speichern, %5d tiles: %.2f ms = %.2f x writing the same bytes durably; CPU beyond that: "
+                        "%.2f us per tile\n",
+                n, r->At("save_ms"), r->At("ratio"), r->At("cpu_beyond_us_per_tile"));
+    const bench::Result* save = results.Find("BM_SaveAgainstDurableWrite/10000");
+    const bench::Result* copy = results.Find("BM_MemcpySameBytes/10000");
+    if (save && copy && copy->seconds > 0)
+        std::printf("Speichern, 10000 tiles: %.0f x a memcpy of the same bytes\n", save->At("save_ms") * 1e-3 / copy->seconds);
+    for (const int n : {100, 1000, 10000})
+        if (const bench::Result* r = results.Find("BM_LoadAgainstBarePushButtons/" + std::to_string(n)))
+            std::printf("Laden, %5d tiles: %.2f us per tile = %.2f x as many bare push buttons (%.2f us each);"
+                        " ours beyond them: %.2f us per tile\n",
+                n, r->At("load_us_per_tile"), r->At("ratio"), r->At("bare_us_per_tile"),
+                r->At("load_us_per_tile") - r->At("bare_us_per_tile"));
+    const bench::Result* small = results.Find("BM_LoadAgainstBarePushButtons/100");
+    const bench::Result* large = results.Find("BM_LoadAgainstBarePushButtons/10000");
+    if (small && large)
+        std::printf("Laden, cost per tile at 10000 tiles against at 100: %.2f (bare push buttons: %.2f)\n",
+            large->At("load_us_per_tile") / small->At("load_us_per_tile"),
+            large->At("bare_us_per_tile") / small->At("bare_us_per_tile"));
+}
 
 } // namespace
 
@@ -260,9 +177,5 @@ int main(int argc, char** argv)
 {
     UseOffscreenPlatform();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, Summary);
 }

@@ -19,187 +19,61 @@
 // pointer on their window.
 
 #include "app/Lettrino1.h"
+#include "bench/support/BareButtons.h"
+#include "bench/support/CpuTime.h"
+#include "bench/support/OnXServer.h"
+#include "bench/support/PrivateXServer.h"
+#include "bench/support/RatioReporter.h"
 #include "platform/application/Application.h"
 #include "platform/controls/ChildLayers.h"
 #include "platform/controls/FailureBoundary.h"
-#include "tiles/Spielstein.h"
+#include "support/MainWindow.h"
+#include "support/ScratchFolder.h"
 
 #include <QApplication>
 #include <QCursor>
-#include <QElapsedTimer>
-#include <QPushButton>
-#include <QWindow>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
-#include <xcb/xcb.h>
 
-#include <QThread>
+#include <malloc.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <chrono>
-#include <malloc.h>
-#include <fcntl.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <signal.h>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-pid_t serverPid = -1;
-
-// CPU seconds of the X server, all its threads, to the nanosecond: the scheduler's own account,
-// since the clock ticks of /proc/<pid>/stat are coarser than a command of twenty tiles. The
-// files are opened once, so that a reading costs little beside what it measures.
-double ServerCpu()
-{
-    static const std::vector<int> files = [] {
-        std::vector<int> opened;
-        std::error_code error;
-        for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(serverPid) + "/task", error))
-            if (const int fd = ::open((task.path() / "schedstat").c_str(), O_RDONLY | O_CLOEXEC); fd >= 0)
-                opened.push_back(fd);
-        return opened;
-    }();
-    double seconds = 0;
-    for (const int fd : files) {
-        char text[64] = {};
-        if (::pread(fd, text, sizeof text - 1, 0) > 0)
-            seconds += static_cast<double>(std::strtoull(text, nullptr, 10)) * 1e-9;
-    }
-    return seconds;
-}
-
-// CPU seconds of this process, all its threads, and of the X server, which paints for it.
-double ProcessAndServerCpu()
-{
-    timespec t {};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    const double seconds = static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-    return serverPid > 0 ? seconds + ServerCpu() : seconds;
-}
-
-// Wall-clock and CPU time since it was made. The machine is shared, so the CPU time is the
-// steadier figure; the wall-clock time is what a player waits.
-class Stopwatch {
-public:
-    double Seconds() const { return std::chrono::duration<double>(Clock::now() - wall_).count(); }
-    double CpuSeconds() const { return ProcessAndServerCpu() - cpu_; }
-
-private:
-    // The CPU time is read first: reading it takes a few files, which the wall-clock time leaves out.
-    double cpu_ = ProcessAndServerCpu();
-    Clock::time_point wall_ = Clock::now();
-};
-
-struct Totals {
-    double wall = 0, cpu = 0;
-    void Add(const Stopwatch& s)
-    {
-        wall += s.Seconds();
-        cpu += s.CpuSeconds();
-    }
-};
-
-// A fresh folder, made the current directory while it lives.
-struct Folder {
-    Folder()
-    {
-        previous = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "lettrino-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        path = pattern;
-        fs::current_path(path);
-    }
-    ~Folder()
-    {
-        fs::current_path(previous);
-        fs::remove_all(path);
-    }
-    fs::path previous, path;
-};
-
-xcb_connection_t* Connection()
-{
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-// Runs every event that is waiting, paints what is dirty, and waits until the X server has
-// done all that it was asked.
-void Settle()
-{
-    for (int round = 0; round < 3; ++round) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (xcb_connection_t* c = Connection())
-            std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    }
-}
-
-void ShowAndWait(QWidget* widget)
-{
-    widget->show();
-    QElapsedTimer waited;
-    waited.start();
-    while (!(widget->windowHandle() && widget->windowHandle()->isExposed()) && waited.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    Settle();
-}
-
-// Puts the pointer on a point of the window and lets Qt see it there.
-void PointAt(QWidget* window, QPoint at)
-{
-    QCursor::setPos(window->mapToGlobal(at));
-    for (int i = 0; i < 5; ++i) {
-        Settle();
-        QThread::msleep(5);
-    }
-}
-
-// Outside every window of this program.
-void PointAway()
-{
-    QCursor::setPos(1200, 1000);
-    for (int i = 0; i < 5; ++i) {
-        Settle();
-        QThread::msleep(5);
-    }
-}
+using bench::PointAt;
+using bench::PointAway;
+using bench::Settle;
+using bench::ShowAndWait;
+using bench::Stopwatch;
+using bench::Totals;
 
 // Where "Laden" stands on the main window; on the bare window, the same point.
 const QPoint kLaden(467, 372);
 
-// The main window, shown, with the pointer on "Laden", holding n tiles in rows of twenty.
+// The main window, shown, holding n tiles in rows of twenty.
 struct Window {
     explicit Window(std::int64_t tiles)
     {
-        Application->CreateForm(Lettrino1);
-        Lettrino1->Show();
-        ShowAndWait(Lettrino1->Peer());
+        Settle();
         for (std::int64_t dealt = 0; dealt < tiles; dealt += 20)
             Lettrino1->BBuchstabenClick(nullptr);
         Settle();
     }
-    ~Window()
-    {
-        delete Lettrino1;
-        Lettrino1 = nullptr;
-    }
     void PointAtLaden() { PointAt(Lettrino1->Peer(), kLaden); }
+    ShownMainWindow shown;
 };
 
 // A plain window of the main window's size, beside it, for the bare push buttons.
@@ -210,26 +84,8 @@ struct BareWindow {
         widget.move(136, 600);
         ShowAndWait(&widget);
     }
-    ~BareWindow() { Destroy(); }
-    void Make(std::int64_t count)
-    {
-        for (std::int64_t i = 0; i < count; ++i) {
-            auto* b = new QPushButton(QString(QChar(static_cast<char16_t>('A' + i % 26))), &widget);
-            b->setGeometry(static_cast<int>(30 * (i % 20 + 1)), 30, 30, 30);
-            b->show();
-            buttons.push_back(b);
-        }
-    }
-    void Destroy() { DestroyNewest(buttons.size()); }
-    void DestroyNewest(std::size_t count)
-    {
-        for (; count > 0 && !buttons.empty(); --count) {
-            delete buttons.back();
-            buttons.pop_back();
-        }
-    }
     QWidget widget;
-    std::vector<QPushButton*> buttons;
+    bench::BareButtons buttons{&widget};
 };
 
 // Bare push buttons are measured up to 10,000. Beyond, Qt takes minutes for them: its repaint
@@ -303,8 +159,8 @@ void TimeFloor(BareWindow& bare, std::int64_t count, Round& round)
 {
     PointAway();
     Stopwatch t;
-    bare.Destroy();
-    bare.Make(count);
+    bare.buttons.Destroy();
+    bare.buttons.Make(count);
     const auto settle = Clock::now();
     Settle();
     round.settleWall += SecondsSince(settle);
@@ -325,13 +181,13 @@ void ReportRounds(benchmark::State& state, const Round& ours, const Round& bare,
 void BM_Laden(benchmark::State& state)
 {
     const std::int64_t tiles = state.range(0);
-    Folder folder;
+    ScratchFolder folder("lettrino-bench");
     Window window(tiles);
     Lettrino1->BSpeichernClick(nullptr);
     const bool withFloor = tiles <= kLargestFloor;
     BareWindow bare;
     if (withFloor)
-        bare.Make(tiles);
+        bare.buttons.Make(tiles);
     Settle();
     Round ours, floor;
     for (auto _ : state) {
@@ -364,12 +220,12 @@ void BM_NeuesSpiel(benchmark::State& state)
         for (std::int64_t dealt = 20; dealt < tiles; dealt += 20)
             Lettrino1->BBuchstabenClick(nullptr);
         if (withFloor)
-            bare.Make(tiles - 20);
+            bare.buttons.Make(tiles - 20);
         Settle();
         state.SetIterationTime(TimeCommand(window, &TLettrino1::BStartClick, ours));
         if (withFloor)
             TimeFloor(bare, 20, floor);
-        bare.Destroy();
+        bare.buttons.Destroy();
     }
     ReportRounds(state, ours, floor, static_cast<double>(tiles));
 }
@@ -379,12 +235,12 @@ void BM_NeuesSpiel(benchmark::State& state)
 void TimeBareDeal(BareWindow& bare, Totals& make, Totals& paint)
 {
     Stopwatch t;
-    bare.Make(20);
+    bare.buttons.Make(20);
     make.Add(t);
     t = Stopwatch();
     Settle();
     paint.Add(t);
-    bare.DestroyNewest(20);
+    bare.buttons.DestroyNewest(20);
     Settle();
 }
 
@@ -400,7 +256,7 @@ void BM_NeueBuchstaben(benchmark::State& state)
     const bool withFloor = tiles <= kLargestFloor;
     BareWindow bare;
     if (withFloor)
-        bare.Make(tiles);
+        bare.buttons.Make(tiles);
     Settle();
     Totals ours, floor, oursPaint, floorPaint, query, floorHere;
     for (auto _ : state) {
@@ -442,7 +298,7 @@ void BM_NeueBuchstaben(benchmark::State& state)
 void BM_Speichern(benchmark::State& state)
 {
     const std::int64_t tiles = state.range(0);
-    Folder folder;
+    ScratchFolder folder("lettrino-bench");
     Window window(tiles);
     window.PointAtLaden();
     Totals ours, floor;
@@ -506,144 +362,62 @@ BENCHMARK(BM_HeapOverNeuesSpiel)->Iterations(1)->Unit(benchmark::kSecond);
 
 // After the table, a line per command and size: the cost per tile, wall-clock and CPU, as a
 // ratio to the bare buttons' and to the command's own cost per tile at 1,000.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.iterations <= 0 || run.error_occurred || run.run_type == Run::RT_Aggregate)
-                continue;
-            const std::string name = run.benchmark_name();
-            // Only the commands run at a number of tiles; the heap soak has no size.
-            const auto slash = name.find('/');
-            if (slash == std::string::npos || slash + 1 >= name.size()
-                || !std::isdigit(static_cast<unsigned char>(name[slash + 1])))
-                continue;
-            auto& counters = results_[name.substr(0, slash)][std::stol(name.substr(slash + 1))];
-            for (const auto& [key, counter] : run.counters)
-                counters[key] = counter.value;
-        }
+void Summary(const bench::Results& results)
+{
+    // Only the commands run at a number of tiles; the heap soak has no size.
+    std::map<std::string, std::map<long, const bench::Result*>> commands;
+    for (const auto& [name, result] : results.All()) {
+        const auto slash = name.find('/');
+        if (slash != std::string::npos && slash + 1 < name.size() && std::isdigit(static_cast<unsigned char>(name[slash + 1])))
+            commands[name.substr(0, slash)][std::stol(name.substr(slash + 1))] = &result;
     }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const auto& [command, sizes] : results_) {
-            const auto first = sizes.find(1000);
-            for (const auto& [tiles, c] : sizes) {
-                const auto floor = sizes.find(std::min<long>(tiles, kLargestFloor));
-                std::printf("%-18s %6ld tiles: %8.2f us per tile (CPU %8.2f)", command.c_str(), tiles, At(c, "us_per_tile"),
-                    At(c, "cpu_us_per_tile"));
-                if (floor != sizes.end() && At(floor->second, "bare_us_per_tile") > 0) {
-                    std::printf(" = %5.2f x the floor%s (CPU %5.2f x)",
-                        At(c, "us_per_tile") / At(floor->second, "bare_us_per_tile"),
-                        floor->first == tiles ? "" : " at 10000",
-                        At(c, "cpu_us_per_tile") / At(floor->second, "bare_cpu_us_per_tile"));
-                    if (At(c, "query_us_per_tile") > 0)
-                        std::printf(", %5.2f x it and one pointer query (CPU %5.2f x)",
-                            At(c, "us_per_tile") / (At(floor->second, "bare_us_per_tile") + At(c, "query_us_per_tile")),
-                            At(c, "cpu_us_per_tile")
-                                / (At(floor->second, "bare_cpu_us_per_tile") + At(c, "query_cpu_us_per_tile")));
-                    if (At(floor->second, "bare_here_us_per_tile") > 0)
-                        std::printf(", %5.2f x bare buttons made under the pointer (CPU %5.2f x)",
-                            At(c, "us_per_tile") / At(floor->second, "bare_here_us_per_tile"),
-                            At(c, "cpu_us_per_tile") / At(floor->second, "bare_here_cpu_us_per_tile"));
-                }
-                if (first != sizes.end() && tiles != 1000)
-                    std::printf("; %5.2f x its cost per tile at 1000 (CPU %5.2f x)",
-                        At(c, "us_per_tile") / At(first->second, "us_per_tile"),
-                        At(c, "cpu_us_per_tile") / At(first->second, "cpu_us_per_tile"));
-                std::printf("\n");
+    for (const auto& [command, sizes] : commands) {
+        const auto first = sizes.find(1000);
+        for (const auto& [tiles, r] : sizes) {
+            const bench::Result& c = *r;
+            const auto floorAt = sizes.find(std::min<long>(tiles, kLargestFloor));
+            std::printf("%-18s %6ld tiles: %8.2f us per tile (CPU %8.2f)", command.c_str(), tiles, c.At("us_per_tile"),
+                c.At("cpu_us_per_tile"));
+            if (floorAt != sizes.end() && floorAt->second->At("bare_us_per_tile") > 0) {
+                const bench::Result& floor = *floorAt->second;
+                std::printf(" = %5.2f x the floor%s (CPU %5.2f x)", c.At("us_per_tile") / floor.At("bare_us_per_tile"),
+                    floorAt->first == tiles ? "" : " at 10000", c.At("cpu_us_per_tile") / floor.At("bare_cpu_us_per_tile"));
+                if (c.At("query_us_per_tile") > 0)
+                    std::printf(", %5.2f x it and one pointer query (CPU %5.2f x)",
+                        c.At("us_per_tile") / (floor.At("bare_us_per_tile") + c.At("query_us_per_tile")),
+                        c.At("cpu_us_per_tile") / (floor.At("bare_cpu_us_per_tile") + c.At("query_cpu_us_per_tile")));
+                if (floor.At("bare_here_us_per_tile") > 0)
+                    std::printf(", %5.2f x bare buttons made under the pointer (CPU %5.2f x)",
+                        c.At("us_per_tile") / floor.At("bare_here_us_per_tile"),
+                        c.At("cpu_us_per_tile") / floor.At("bare_here_cpu_us_per_tile"));
             }
+            if (first != sizes.end() && tiles != 1000)
+                std::printf("; %5.2f x its cost per tile at 1000 (CPU %5.2f x)",
+                    c.At("us_per_tile") / first->second->At("us_per_tile"),
+                    c.At("cpu_us_per_tile") / first->second->At("cpu_us_per_tile"));
+            std::printf("\n");
         }
     }
-
-private:
-    using Counters = std::map<std::string, double>;
-    static double At(const Counters& counters, const std::string& name)
-    {
-        const auto it = counters.find(name);
-        return it == counters.end() ? 0 : it->second;
-    }
-    std::map<std::string, std::map<long, Counters>> results_;
-};
-
-// An X server of this program's own, on a display number it picks itself, ended at exit.
-class XServer {
-public:
-    XServer()
-    {
-        int pipeFds[2];
-        if (::pipe(pipeFds) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 3);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        char* args[] = {const_cast<char*>("Xvfb"), const_cast<char*>("-displayfd"), const_cast<char*>("3"),
-            const_cast<char*>("-screen"), const_cast<char*>("0"), const_cast<char*>("1280x1024x24"),
-            const_cast<char*>("-nolisten"), const_cast<char*>("tcp"), nullptr};
-        const int spawned = ::posix_spawnp(&pid_, "Xvfb", &actions, nullptr, args, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(pipeFds[1]);
-        if (spawned != 0) {
-            pid_ = -1;
-            ::close(pipeFds[0]);
-            return;
-        }
-        char number[32] = {};
-        std::size_t got = 0;
-        while (got < sizeof number - 1) {
-            const ssize_t n = ::read(pipeFds[0], number + got, 1);
-            if (n <= 0 || number[got] == '\n')
-                break;
-            got += 1;
-        }
-        ::close(pipeFds[0]);
-        number[got] = 0;
-        if (got > 0)
-            display_ = std::string(":") + number;
-    }
-    ~XServer()
-    {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& Display() const { return display_; }
-    pid_t Pid() const { return pid_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    XServer server;
-    if (server.Display().empty()) {
-        std::fprintf(stderr, "ShownWindowBench: no Xvfb could be started (scripts/install-deps.sh installs it)\n");
+    try {
+        bench::PrivateXServer server("1280x1024x24");
+        server.UseForThisProcess();
+        QApplication app(argc, argv);
+        // A command that fails ends the run with its text: the failure box would wait for an
+        // answer that nobody gives.
+        Application->OnException = [&server](const std::exception& failure) {
+            std::fprintf(stderr, "ShownWindowBench: a command failed: %s\n", failure.what());
+            ::kill(server.Pid(), SIGTERM);
+            std::_Exit(1);
+        };
+        return bench::RunBenchmarks(argc, argv, Summary);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "ShownWindowBench: %s\n", failure.what());
         return 1;
     }
-    ::setenv("DISPLAY", server.Display().c_str(), 1);
-    serverPid = server.Pid();
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    // A command that fails ends the run with its text: the failure box would wait for an answer
-    // that nobody gives.
-    Application->OnException = [](const std::exception& failure) {
-        std::fprintf(stderr, "ShownWindowBench: a command failed: %s\n", failure.what());
-        ::kill(serverPid, SIGTERM);
-        std::_Exit(1);
-    };
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
 }

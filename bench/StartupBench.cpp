@@ -7,6 +7,9 @@
 // that measure alone costs a bare window, "ratio_to_measured" the game against it.
 // LETTRINO_STARTUP_PROGRAM names another build of the game to measure in place of this one.
 
+#include "bench/support/PrivateXServer.h"
+#include "bench/support/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <xcb/xcb.h>
@@ -34,48 +37,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A private X server on a display number of its own choosing. It does not reset when its last
-// client goes, as a desktop's server never does between two programs: a reset runs while the
-// next program connects and weighs on whichever of the two starts more work at once.
-class PrivateXServer {
-public:
-    PrivateXServer()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            throw std::runtime_error("pipe");
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
-                static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (number.empty())
-            throw std::runtime_error("Xvfb did not start");
-        name_ = ":" + number;
-    }
-    ~PrivateXServer()
-    {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-    const std::string& Name() const { return name_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string name_;
-};
+using bench::PrivateXServer;
 
 struct Run {
     double seconds;
@@ -163,11 +125,11 @@ void BM_StartupAgainstBareQtWindow(benchmark::State& state)
     state.SetLabel(program);
     std::unique_ptr<PrivateXServer> server;
     try {
-        server = std::make_unique<PrivateXServer>();
+        server = std::make_unique<PrivateXServer>("1024x768x24");
         // One start of each first, so that all find the libraries in the page cache.
-        StartOnce(program, server->Name());
-        StartOnce(BARE_QT_WINDOW, server->Name());
-        StartOnce(BARE_QT_WINDOW_MEASURED, server->Name());
+        StartOnce(program, server->Display());
+        StartOnce(BARE_QT_WINDOW, server->Display());
+        StartOnce(BARE_QT_WINDOW_MEASURED, server->Display());
     } catch (const std::exception& failure) {
         state.SkipWithError(failure.what());
         return;
@@ -178,9 +140,9 @@ void BM_StartupAgainstBareQtWindow(benchmark::State& state)
     for (auto _ : state) {
         Run g, b, m;
         try {
-            g = StartOnce(program, server->Name());
-            b = StartOnce(BARE_QT_WINDOW, server->Name());
-            m = StartOnce(BARE_QT_WINDOW_MEASURED, server->Name());
+            g = StartOnce(program, server->Display());
+            b = StartOnce(BARE_QT_WINDOW, server->Display());
+            m = StartOnce(BARE_QT_WINDOW_MEASURED, server->Display());
         } catch (const std::exception& failure) {
             state.SkipWithError(failure.what());
             return;
@@ -207,6 +169,15 @@ void BM_StartupAgainstBareQtWindow(benchmark::State& state)
 }
 BENCHMARK(BM_StartupAgainstBareQtWindow)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// After the table, the ratios in a sentence.
+void Summary(const bench::Results& results)
+{
+    if (const bench::Result* r = results.Find("BM_StartupAgainstBareQtWindow"))
+        std::printf("Start-up: %.0f ms = %.2f x a bare Qt window (%.2f x one that measures its font first); CPU %.2f x,"
+                    " peak memory %.2f x\n",
+            r->At("game_ms"), r->At("ratio"), r->At("ratio_to_measured"), r->At("cpu_ratio"), r->At("peak_ratio"));
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv, Summary); }

@@ -1,6 +1,7 @@
 // Writing and reading tile records, in records per second, against a memcpy of the same bytes
 // measured in the same run: the save file of a fresh deal, twenty records of 71 and 72 bytes.
 
+#include "bench/support/RatioReporter.h"
 #include "platform/streams/Stream.h"
 #include "platform/controls/WinControl.h"
 #include "savegame/TileRecord.h"
@@ -10,7 +11,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,42 +93,21 @@ BENCHMARK(WriteRecords);
 BENCHMARK(ReadRecords);
 BENCHMARK(MemcpyRecords);
 
-// Prints, after the usual table, each codec benchmark's time as a multiple of the memcpy's.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                secondsPerIteration_[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const auto floor = secondsPerIteration_.find("MemcpyRecords");
-        if (floor == secondsPerIteration_.end() || floor->second <= 0)
-            return;
-        for (const char* name : {"WriteRecords", "ReadRecords"}) {
-            const auto it = secondsPerIteration_.find(name);
-            if (it == secondsPerIteration_.end())
-                continue;
+// After the usual table, each codec benchmark's time as a multiple of the memcpy's.
+void Summary(const bench::Results& results)
+{
+    const bench::Result* floor = results.Find("MemcpyRecords");
+    if (!floor || floor->seconds <= 0)
+        return;
+    for (const char* name : {"WriteRecords", "ReadRecords"})
+        if (const bench::Result* r = results.Find(name))
             std::printf("%s: %.0f records/s, %.1f times the memcpy of the same bytes (%.0f records/s)\n", name,
-                TilesPerDeal / it->second, it->second / floor->second, TilesPerDeal / floor->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> secondsPerIteration_;
-};
+                TilesPerDeal / r->seconds, r->seconds / floor->seconds, TilesPerDeal / floor->seconds);
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, Summary);
 }
