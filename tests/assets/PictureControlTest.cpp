@@ -6,6 +6,7 @@
 #include "platform/forms/Form.h"
 #include "platform/controls/Image.h"
 #include "platform/controls/Jpeg.h"
+#include "support/ShownForm.h"
 
 #include <QTest>
 #include <QWidget>
@@ -15,29 +16,22 @@ namespace {
 
 constexpr TColor kRed = 0x0000FF;
 
-class PictureControl : public ::testing::Test {
+class PictureControl : public ShownFormTest {
 protected:
     void SetUp() override
     {
-        form = new TForm(Application);
-        form->SetClientWidth(640);
-        form->SetClientHeight(400);
+        MakeForm(640, 400);
         form->SetColor(kRed);
-        picture = new TImage(form);
-        picture->SetBounds(20, 30, 600, 320);
-        picture->SetParent(form);
+        picture = AddPicture({20, 30, 600, 320});
     }
-    void TearDown() override { delete form; }
 
     // What the shown window has painted.
     QImage Painted()
     {
-        form->Show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form->Peer()));
+        EXPECT_TRUE(ShowForm());
         return form->Peer()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 
-    TForm* form = nullptr;
     TImage* picture = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/forms/Form.h"
 #include "platform/controls/Image.h"
 #include "support/Gui.h"
+#include "support/ShownForm.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -17,33 +18,18 @@ namespace {
 
 // What a screen reader asks of a form's accessible objects, on a form of three buttons and a
 // picture, shown.
-class AccessibilityTest : public ::testing::Test {
+class AccessibilityTest : public ShownFormTest {
 protected:
     void SetUp() override
     {
         InstallAccessibility();
-        form = new TForm(Application);
+        MakeForm(300, 200);
         form->SetCaption("Fenster");
-        form->SetClientWidth(300);
-        form->SetClientHeight(200);
-        picture = new TImage(form);
-        picture->SetBounds(0, 0, 300, 200);
-        picture->SetParent(form);
-        a = AddButton("&Ende", 10, 10);
-        b = AddButton("Neu && alt", 100, 10);
-        c = AddButton("C", 10, 100);
-        form->Show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Peer()));
-    }
-    void TearDown() override { delete form; }
-
-    TButton* AddButton(const char* caption, int left, int top)
-    {
-        auto* button = new TButton(form);
-        button->SetBounds(left, top, 75, 25);
-        button->SetParent(form);
-        button->SetCaption(caption);
-        return button;
+        picture = AddPicture({0, 0, 300, 200});
+        a = AddButton({10, 10, 75, 25}, "&Ende");
+        b = AddButton({100, 10, 75, 25}, "Neu && alt");
+        c = AddButton({10, 100, 75, 25}, "C");
+        ASSERT_TRUE(ShowForm());
     }
     static QAccessibleInterface* Of(TWinControl* control)
     {
@@ -59,7 +45,6 @@ protected:
         return focused;
     }
 
-    TForm* form = nullptr;
     TImage* picture = nullptr;
     TButton* a = nullptr;
     TButton* b = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/controls/ChildLayers.h"
 #include "platform/forms/Form.h"
 #include "support/Gui.h"
+#include "support/ShownForm.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -15,21 +16,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 namespace {
 
-TEST(ButtonPeer, ButtonsShownOnAFormPostTheirParentsNoLayoutRequest)
+using ButtonPeer = ShownFormTest;
+
+TEST_F(ButtonPeer, ButtonsShownOnAFormPostTheirParentsNoLayoutRequest)
 {
     // Each such request, posted while its parent has one waiting, walks every event that is
     // waiting: made between two rounds of the event loop, tiles would cost in proportion to
     // their number each.
-    const std::unique_ptr<TForm> form(new TForm(Application));
-    form->SetClientWidth(300);
-    form->SetClientHeight(200);
-    form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Peer()));
+    MakeForm(300, 200);
+    ASSERT_TRUE(ShowForm());
     QCoreApplication::processEvents();
 
     QSet<const QObject*> layers; // which only buttons post to
@@ -38,10 +37,10 @@ TEST(ButtonPeer, ButtonsShownOnAFormPostTheirParentsNoLayoutRequest)
     {
         const gui::EventCounter<QWidget> requests(QEvent::LayoutRequest);
         for (int i = 0; i < ChildLayers::DirectChildren + 2 * ChildLayers::LayerSize + 10; ++i) {
-            auto* button = new TButton(form.get());
+            auto* button = new TButton(form);
             button->SetBounds(i % 200, 10, 30, 30);
             button->SetCaption("A");
-            button->SetParent(form.get());
+            button->SetParent(form);
             buttons.push_back(button);
             if (button->Peer()->parentWidget() != form->Peer())
                 layers.insert(button->Peer()->parentWidget());

@@ -6,6 +6,7 @@
 #include "platform/controls/ChildLayers.h"
 #include "platform/forms/Form.h"
 #include "support/Gui.h"
+#include "support/ShownForm.h"
 
 #include <QImage>
 #include <QPushButton>
@@ -42,25 +43,18 @@ qsizetype MostChildrenOfAnyWidgetBelow(const QWidget* widget)
     return most;
 }
 
-class ChildLayersTest : public ::testing::Test {
+class ChildLayersTest : public ShownFormTest {
 protected:
     void SetUp() override
     {
-        form = new TForm(Application);
-        form->SetClientWidth(300);
-        form->SetClientHeight(200);
-        form->Show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Peer()));
+        MakeForm(300, 200);
+        ASSERT_TRUE(ShowForm());
     }
-    void TearDown() override { delete form; }
 
     TButton* Add(int left = 10, int top = 10)
     {
-        auto* button = new TButton(form);
-        button->SetBounds(left, top, 30, 30);
-        button->SetParent(form);
-        buttons.push_back(button);
-        return button;
+        buttons.push_back(AddButton({left, top, 30, 30}));
+        return buttons.back();
     }
     void Remove(std::size_t index)
     {
@@ -103,7 +97,6 @@ protected:
         return form->Peer()->screen()->grabWindow(form->Peer()->winId()).toImage().convertToFormat(QImage::Format_RGB32);
     }
 
-    TForm* form = nullptr;
     std::vector<TButton*> buttons;
 };
 
@@ -173,15 +166,11 @@ TEST_F(ChildLayersTest, OnlyChildrenMadeBeforeTheFormIsShownStandOnItItself)
 {
     for (const int design : {3, ChildLayers::DirectChildren + 3}) {
         SCOPED_TRACE(design);
-        delete form;
         buttons.clear();
-        form = new TForm(Application);
-        form->SetClientWidth(300);
-        form->SetClientHeight(200);
+        MakeForm(300, 200);
         for (int i = 0; i < design; ++i)
             Add();
-        form->Show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Peer()));
+        ASSERT_TRUE(ShowForm());
         for (int i = 0; i < 3; ++i)
             Add();
         for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {

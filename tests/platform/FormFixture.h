@@ -2,10 +2,8 @@
 // A shown form with three buttons A, B and C in tab order, and a journal of what reaches
 // them, for the tests of the form's mouse and key routers.
 
-#include "platform/application/Application.h"
-#include "platform/controls/Button.h"
-#include "platform/forms/Form.h"
 #include "support/Gui.h"
+#include "support/ShownForm.h"
 
 #include <QPushButton>
 
@@ -45,40 +43,32 @@ struct Journal {
     }
 };
 
-class FormFixture : public ::testing::Test {
+class FormFixture : public ShownFormTest {
 protected:
     void SetUp() override
     {
-        form = new TForm(Application);
+        MakeForm(300, 200);
         form->SetName("Form");
-        form->SetClientWidth(300);
-        form->SetClientHeight(200);
-        a = AddButton("A", 10, 10, 0);
-        b = AddButton("B", 100, 10, 1);
-        c = AddButton("C", 10, 100, 2);
-        form->Show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Peer()));
+        a = AddNamedButton("A", 10, 10, 0);
+        b = AddNamedButton("B", 100, 10, 1);
+        c = AddNamedButton("C", 10, 100, 2);
+        ASSERT_TRUE(ShowForm());
         // Every test starts with the pointer over the bare surface, wherever the last one left it.
         gui::Move(*form, {290, 190});
         for (TControl* control : std::initializer_list<TControl*>{form, a, b, c})
             journal.Watch(*control);
     }
-    void TearDown() override { delete form; }
 
-    TButton* AddButton(const char* name, int left, int top, int tab)
+    TButton* AddNamedButton(const char* name, int left, int top, int tab)
     {
-        auto* button = new TButton(form);
+        TButton* button = AddButton({left, top, 75, 25}, name);
         button->SetName(name);
-        button->SetBounds(left, top, 75, 25);
-        button->SetParent(form);
-        button->SetCaption(name);
         button->SetTabOrder(tab);
         return button;
     }
     bool LooksPressed(TButton* button) { return static_cast<QPushButton*>(button->Peer())->isDown(); }
     bool LooksDefault(TButton* button) { return static_cast<QPushButton*>(button->Peer())->isDefault(); }
 
-    TForm* form = nullptr;
     TButton* a = nullptr;
     TButton* b = nullptr;
     TButton* c = nullptr;
