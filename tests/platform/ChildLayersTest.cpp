@@ -61,6 +61,22 @@ protected:
         delete buttons.at(index);
         buttons.erase(buttons.begin() + static_cast<std::ptrdiff_t>(index));
     }
+    void Remove(const TButton* button)
+    {
+        Remove(static_cast<std::size_t>(std::find(buttons.begin(), buttons.end(), button) - buttons.begin()));
+    }
+    // The buttons by the widget their peers stand in, the form itself or a layer, lowest first.
+    std::vector<std::vector<TButton*>> ByPlace() const
+    {
+        std::vector<std::vector<TButton*>> places;
+        for (TButton* b : buttons) {
+            if (places.empty() || places.back().front()->Peer()->parentWidget() != b->Peer()->parentWidget())
+                places.emplace_back();
+            places.back().push_back(b);
+        }
+        return places;
+    }
+    bool OnTheForm(const TButton* button) const { return button->Peer()->parentWidget() == form->Peer(); }
     // What a handler's return or the event loop does: the layers still hidden are shown.
     static void Settle()
     {
@@ -121,12 +137,14 @@ TEST_F(ChildLayersTest, AChildThatArrivesLaterLiesAboveAllOthersWhereverOnesWent
     for (int i = 0; i < ChildLayers::DirectChildren + 2 * ChildLayers::LayerSize; ++i)
         Add();
     Settle();
-    // From the middle of a layer, a whole layer's worth from the top, and from among the
-    // children on the form itself.
-    Remove(ChildLayers::DirectChildren + ChildLayers::LayerSize / 2);
+    // From the middle of the lowest layer, a whole layer's worth from the top, and from near the
+    // bottom of the lowest.
+    const std::vector<std::vector<TButton*>> places = ByPlace();
+    ASSERT_GE(places.size(), 3U);
+    Remove(places.front()[places.front().size() * 3 / 4]);
     for (int i = 0; i < ChildLayers::LayerSize; ++i)
         Remove(buttons.size() - 1);
-    Remove(3);
+    Remove(places.front()[3]);
     Add();
     Settle();
     Add();
@@ -171,14 +189,19 @@ TEST_F(ChildLayersTest, OnlyChildrenMadeBeforeTheFormIsShownStandOnItItself)
         for (int i = 0; i < design; ++i)
             Add();
         ASSERT_TRUE(ShowForm());
+        const std::vector<TButton*> madeBefore = buttons;
         for (int i = 0; i < 3; ++i)
             Add();
-        for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
-            SCOPED_TRACE(i);
-            const bool onTheForm = buttons[static_cast<std::size_t>(i)]->Peer()->parentWidget() == form->Peer();
-            EXPECT_EQ(onTheForm, i < std::min(design, ChildLayers::DirectChildren));
-            EXPECT_EQ(buttons[static_cast<std::size_t>(i)]->Peer()->isVisible(), i < design)
-                << "the later ones wait for their layer";
+        // The first of the design on the form itself, as many as it takes; the rest of it in a
+        // layer shown with the form; the later ones in a layer that waits.
+        const std::vector<std::vector<TButton*>> places = ByPlace();
+        ASSERT_TRUE(OnTheForm(places.front().front()));
+        EXPECT_EQ(static_cast<int>(places.front().size()), std::min(design, ChildLayers::DirectChildren));
+        for (const TButton* b : madeBefore)
+            EXPECT_TRUE(b->Peer()->isVisible());
+        for (std::size_t i = madeBefore.size(); i < buttons.size(); ++i) {
+            EXPECT_FALSE(OnTheForm(buttons[i]));
+            EXPECT_FALSE(buttons[i]->Peer()->isVisible()) << "the later ones wait for their layer";
         }
         Settle();
         for (const TButton* b : buttons)
@@ -226,9 +249,15 @@ TEST_F(ChildLayersTest, HeldBackLayersAppearWhenFullAndReachTheScreenWhenShownOr
         addLayer(ChildLayers::LayerSize, 50);
         addLayer(ChildLayers::LayerSize, 90);
         addLayer(3, 130);
-        EXPECT_TRUE(buttons[ChildLayers::DirectChildren]->Peer()->isVisible()) << "a full layer appears";
-        EXPECT_TRUE(buttons[ChildLayers::DirectChildren + ChildLayers::LayerSize]->Peer()->isVisible());
-        EXPECT_FALSE(buttons.back()->Peer()->isVisible()) << "the layer that takes children waits";
+        const std::vector<std::vector<TButton*>> places = ByPlace();
+        ASSERT_EQ(places.size(), 3U);
+        for (const auto& full : {places[0], places[1]}) {
+            EXPECT_EQ(full.size(), static_cast<std::size_t>(ChildLayers::LayerSize));
+            for (const TButton* b : full)
+                ASSERT_TRUE(b->Peer()->isVisible()) << "a full layer appears";
+        }
+        for (const TButton* b : places.back())
+            ASSERT_FALSE(b->Peer()->isVisible()) << "the layer that takes children waits";
         EXPECT_EQ(OnScreen(), before) << "no repaint while the work holds it back";
 
         // Shown while held: every layer that waits, and on the screen.
@@ -239,8 +268,11 @@ TEST_F(ChildLayersTest, HeldBackLayersAppearWhenFullAndReachTheScreenWhenShownOr
 
         addLayer(ChildLayers::LayerSize, 170);
         Add(250, 150);
-        EXPECT_TRUE(buttons[buttons.size() - 2]->Peer()->isVisible());
-        EXPECT_FALSE(buttons.back()->Peer()->isVisible());
+        const std::vector<std::vector<TButton*>> later = ByPlace();
+        EXPECT_EQ(later[later.size() - 2].size(), static_cast<std::size_t>(ChildLayers::LayerSize));
+        EXPECT_TRUE(later[later.size() - 2].back()->Peer()->isVisible());
+        ASSERT_EQ(later.back().size(), 1U) << "a new layer for the last";
+        EXPECT_FALSE(later.back().front()->Peer()->isVisible());
         EXPECT_NE(OnScreen(), Drawn());
         // The layer that takes children goes with its one child, as a tile half made goes when
         // the work is cancelled.
