@@ -41,10 +41,12 @@ public:
     void BLadenClick(TObject* Sender);
     void BBuchstabenClick(TObject* Sender);
 
+    // Sets a new tile's three mouse events to the drag handlers above: for every tile that is
+    // dealt or loaded, and for tiles read onto the window by anyone else as "Laden" reads them.
+    void BindTileHandlers(TSpielstein& tile);
+
 private:
     void BuildDesign();
-    // Sets a new tile's three mouse events to the drag handlers above.
-    void BindTileHandlers(TSpielstein& tile);
 };
 
 extern TLettrino1* Lettrino1;

@@ -36,12 +36,8 @@ void Require(bool condition)
         __builtin_trap();
 }
 
-void BindDragHandlers(TSpielstein& tile)
-{
-    tile.OnMouseDown = [](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { Lettrino1->SpielsteinMouseDown(s, b, sh, x, y); };
-    tile.OnMouseUp = [](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { Lettrino1->SpielsteinMouseUp(s, b, sh, x, y); };
-    tile.OnMouseMove = [](TObject* s, TShiftState sh, int x, int y) { Lettrino1->SpielsteinMouseMove(s, sh, x, y); };
-}
+// The tiles' mouse events bound as the window binds those it loads.
+void BindDragHandlers(TSpielstein& tile) { Lettrino1->BindTileHandlers(tile); }
 
 std::vector<std::uint8_t> Saved()
 {
