@@ -1,5 +1,7 @@
 #include "bench/support/RatioReporter.h"
 
+#include <unistd.h>
+
 #include <sstream>
 
 namespace bench {
@@ -49,6 +51,11 @@ void Results::Add(const benchmark::BenchmarkReporter::Run& run)
     result.seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
     for (const auto& [name, counter] : run.counters)
         result.counters[name] = counter.value;
+}
+
+RatioReporter::RatioReporter(Summary summary)
+    : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular), summary_(std::move(summary))
+{
 }
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs)

@@ -34,7 +34,8 @@ private:
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     using Summary = std::function<void(const Results&)>;
-    explicit RatioReporter(Summary summary) : summary_(std::move(summary)) {}
+    // In colour only on a terminal, so that a log holds plain text.
+    explicit RatioReporter(Summary summary);
 
     void ReportRuns(const std::vector<Run>& runs) override;
     void Finalize() override;
