@@ -34,7 +34,7 @@ ASAN_OPTIONS="detect_leaks=0" "$build/fuzz/fuzz_tile_record_seeds" "$seeds"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=0:quarantine_size_mb=16"
 export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export QT_QPA_PLATFORM=offscreen QT_ENABLE_HIGHDPI_SCALING=0
+export QT_QPA_PLATFORM=offscreen
 
 # Target, the largest input, the allocation limit in MB.
 run() {

@@ -63,7 +63,6 @@ PrivateXServer::~PrivateXServer()
 void PrivateXServer::UseForThisProcess() const
 {
     ::setenv("DISPLAY", display_.c_str(), 1);
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qputenv("QT_QPA_PLATFORM", "xcb");
     CountServerCpu(pid_);
 }

@@ -37,8 +37,6 @@ std::string StartupFailureText(const Exception& failure, const std::string& modu
 
 int RunApplication(int argc, char** argv, const std::function<void()>& buildForms)
 {
-    // The forms lay themselves out in screen pixels and scale by their own rule.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     const std::string program = argc > 0 ? std::string(argv[0]) : "Lettrino";
     // The forms measure their fonts before they are shown. Fontconfig reads its configuration
     // and its font caches meanwhile, while Qt connects to the display.

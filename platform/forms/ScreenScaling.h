@@ -1,7 +1,9 @@
 #pragma once
 // Fitting a form designed at one resolution to this screen, once, while it is built: the
 // font follows the screen's pixels per inch, then the layout follows the measured height of
-// a "0". Pictures keep their pixels; controls added later are never scaled.
+// a "0". Both are logical: on a screen that Qt scales by 2 a "0" of the design's fonts still
+// measures 13 and nothing is scaled; only a font really larger (the user's text scaling) scales
+// the layout. Pictures keep their pixels; controls added later are never scaled.
 
 class TFont;
 class TForm;
