@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev libjpeg62-turbo-dev libxcb1-dev libfontconfig-dev
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-noto-core
   xvfb xauth xdotool x11-utils
   zlib1g-dev dpkg-dev file man-db desktop-file-utils appstream lintian weston qt6-wayland
   xfwm4 openbox wmctrl

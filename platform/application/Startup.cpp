@@ -2,6 +2,7 @@
 
 #include "platform/application/Accessibility.h"
 #include "platform/application/Application.h"
+#include "platform/application/DesignFonts.h"
 #include "platform/application/DisplayConnection.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/ProgramFile.h"
@@ -39,8 +40,12 @@ int RunApplication(int argc, char** argv, const std::function<void()>& buildForm
 {
     const std::string program = argc > 0 ? std::string(argv[0]) : "Lettrino";
     // The forms measure their fonts before they are shown. Fontconfig reads its configuration
-    // and its font caches meanwhile, while Qt connects to the display.
-    auto fontConfiguration = std::async(std::launch::async, [] { FcInit(); });
+    // and its font caches meanwhile, while Qt connects to the display, and takes the design's
+    // fonts.
+    auto fontConfiguration = std::async(std::launch::async, [] {
+        FcInit();
+        BindDesignFonts();
+    });
     const auto qtApplication = ConnectToDisplay(argc, argv, program.substr(program.find_last_of('/') + 1));
     fontConfiguration.wait();
     InstallAccessibility();

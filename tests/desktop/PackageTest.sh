@@ -35,7 +35,8 @@ echo "ok: contents"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "Section"
 [ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture"
 
-# Depends: one entry for each package that holds a library the program links, and no other.
+# Depends: one entry for each package that holds a library the program links, the font package
+# that the program binds its design's fonts to, and no other.
 dpkg-deb -x "$deb" "$work/root"
 program="$work/root/usr/games/Lettrino"
 [[ "$(file -b "$program")" == *", stripped"* ]] || fail "the program is not stripped"
@@ -48,7 +49,7 @@ for lib in $needed; do
   owner="$(dpkg -S "$(readlink -f "$path")" 2>/dev/null || dpkg -S "$path")"
   linked+="${owner%%:*}"$'\n'
 done
-linked="$(sort -u <<<"$linked" | sed '/^$/d')"
+linked="$(printf '%s\nfonts-dejavu-core\n' "$linked" | sort -u | sed '/^$/d')"
 depends="$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//' | sort -u)"
 diff <(echo "$linked") <(echo "$depends") || fail "Depends: $(dpkg-deb -f "$deb" Depends)"
 grep -q '(>= ' <<<"$(dpkg-deb -f "$deb" Depends)" || fail "Depends without versions"
