@@ -100,3 +100,39 @@ Bytes EncodeBmp4(const IndexedImage& image)
     }
     return out;
 }
+
+Bytes EncodeBmp24(const Image8& image)
+{
+    const std::uint32_t rowBytes = ((static_cast<std::uint32_t>(image.width) * 24 + 31) / 32) * 4;
+    const std::uint32_t pixelBytes = rowBytes * static_cast<std::uint32_t>(image.height);
+    const std::uint32_t offset = 14 + 40;
+    Bytes out;
+    out.push_back('B');
+    out.push_back('M');
+    Put32(out, offset + pixelBytes);
+    Put32(out, 0);
+    Put32(out, offset);
+
+    Put32(out, 40);
+    Put32(out, static_cast<std::uint32_t>(image.width));
+    Put32(out, static_cast<std::uint32_t>(image.height)); // positive: rows bottom to top
+    Put16(out, 1);
+    Put16(out, 24);
+    Put32(out, 0); // no compression
+    Put32(out, pixelBytes);
+    Put32(out, 3780); // 96 dots per inch
+    Put32(out, 3780);
+    Put32(out, 0);
+    Put32(out, 0);
+    for (int y = image.height - 1; y >= 0; --y) {
+        Bytes row(rowBytes, 0);
+        for (int x = 0; x < image.width; ++x) {
+            const unsigned char* p = &image.rgb[(static_cast<std::size_t>(y) * image.width + x) * 3];
+            row[x * 3] = p[2];
+            row[x * 3 + 1] = p[1];
+            row[x * 3 + 2] = p[0];
+        }
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}

@@ -22,3 +22,6 @@ struct IndexedImage {
 
 // An uncompressed 4-bit BMP with a full 16-entry palette and no alpha.
 Bytes EncodeBmp4(const IndexedImage& image);
+
+// An uncompressed 24-bit BMP.
+Bytes EncodeBmp24(const Image8& image);

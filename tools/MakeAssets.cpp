@@ -4,6 +4,7 @@
 
 #include "Encoders.h"
 #include "Pictures.h"
+#include "ProgramIconDesign.h"
 
 #include <cstdio>
 #include <string>
@@ -34,9 +35,16 @@ int main(int argc, char** argv)
     }
     const std::string folder = argv[1];
     // The board and the banner are measured to the pixel, so they are kept at full quality.
-    const bool ok = Write(folder + "/board.jpg", EncodeJpeg(MakeBoardPicture(), 100)) &&
-                    Write(folder + "/title_banner.jpg", EncodeJpeg(MakeTitleBanner(), 100)) &&
-                    Write(folder + "/background.jpg", EncodeJpeg(MakeBackgroundPicture(), 92)) &&
-                    Write(folder + "/program_icon.bmp", EncodeBmp4(MakeProgramIcon()));
+    // Each at 1x and, for screens scaled by more than 1, at 2x.
+    bool ok = true;
+    for (const int scale : {1, 2}) {
+        const std::string suffix = scale == 1 ? ".jpg" : "@2x.jpg";
+        ok = ok && Write(folder + "/board" + suffix, EncodeJpeg(MakeBoardPicture(scale), 100)) &&
+             Write(folder + "/title_banner" + suffix, EncodeJpeg(MakeTitleBanner(scale), 100)) &&
+             Write(folder + "/background" + suffix, EncodeJpeg(MakeBackgroundPicture(scale), 92));
+    }
+    // The icon as the window shows it, and at the size a window manager asks for at 2x.
+    ok = ok && Write(folder + "/program_icon.bmp", EncodeBmp4(MakeProgramIcon())) &&
+         Write(folder + "/program_icon@2x.bmp", EncodeBmp24(DrawProgramIcon(64)));
     return ok ? 0 : 1;
 }

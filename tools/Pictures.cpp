@@ -28,13 +28,13 @@ std::vector<LabelledSquare> LabelledSquares()
 
 } // namespace
 
-Image8 MakeBackgroundPicture()
+Image8 MakeBackgroundPicture(int scale)
 {
-    constexpr int kWidth = 666;
-    constexpr int kHeight = 428;
+    const int kWidth = 666 * scale;
+    const int kHeight = 428 * scale;
     // Only the top-left 658 × 394 is ever shown: the picture is composed around its centre.
-    constexpr double kShownCentreX = 329.0;
-    constexpr double kShownCentreY = 197.0;
+    const double kShownCentreX = 329.0 * scale;
+    const double kShownCentreY = 197.0 * scale;
 
     SceneSetup setup;
     setup.labelled = LabelledSquares();
@@ -54,18 +54,22 @@ Image8 MakeBackgroundPicture()
     setup.seed = 5;
     const TileScene scene(setup);
 
-    const Camera camera = Camera::LookAt({6.5, -1.0, 5.0}, {6.5, 6.5, 0.0}, 520.0, kShownCentreX,
+    const Camera camera = Camera::LookAt({6.5, -1.0, 5.0}, {6.5, 6.5, 0.0}, 520.0 * scale, kShownCentreX,
                                          kShownCentreY, 1.5);
-    const Exposure exposure = RenderScene(scene, camera, kWidth, kHeight, 3, 77);
+    // At twice the size, two samples a side of each pixel are more to a designed pixel than three.
+    const Exposure exposure = RenderScene(scene, camera, kWidth, kHeight, scale == 1 ? 3 : 2, 77);
 
     PhotoLook look;
     look.exposure = 1.0;
     look.focusDepth = 9.0;
-    look.blurScale = 7.0;
-    look.maxBlur = 5.0;
+    look.blurScale = 7.0 * scale;
+    look.maxBlur = 5.0 * scale;
+    look.softness *= scale;
+    look.bloomSigma *= scale;
+    look.fringe *= scale;
     look.centreX = kShownCentreX;
     look.centreY = kShownCentreY;
-    look.focal = 520.0;
+    look.focal = 520.0 * scale;
     look.grain = 0.024;
     look.seed = 9001;
     return PrintWithGrain(Develop(exposure.light, exposure.depth, look), look);
@@ -74,21 +78,24 @@ Image8 MakeBackgroundPicture()
 namespace {
 
 // Lays text over finished sRGB values: a soft dark shadow below and to the right, a thin
-// dark edge, then the fill. All sizes are pixels; the text path is in pixels too.
+// dark edge, then the fill. All sizes are pixels of the picture at its designed size, times the
+// scale it is drawn at; the text path is in the drawn pixels. Edges blend over one drawn pixel.
 void OverlayText(Canvas& srgb, const TextPath& text, double strokeHalfWidth, const Rgb& fill,
-                 const Rgb& edge, double shadowOffset, double shadowStrength)
+                 const Rgb& edge, double shadowOffset, double shadowStrength, int scale)
 {
+    strokeHalfWidth *= scale;
+    shadowOffset *= scale;
     for (int y = 0; y < srgb.Height(); ++y)
         for (int x = 0; x < srgb.Width(); ++x) {
             const double px = x + 0.5;
             const double py = y + 0.5;
             const double shadowDistance = text.Distance(px - shadowOffset, py - shadowOffset);
             const double shadow = shadowStrength *
-                                  (1.0 - det::SmoothStep(strokeHalfWidth - 0.5, strokeHalfWidth + 2.0, shadowDistance));
+                                  (1.0 - det::SmoothStep(strokeHalfWidth - 0.5 * scale, strokeHalfWidth + 2.0 * scale, shadowDistance));
             Rgb c = srgb.At(x, y) * (1.0 - shadow);
             const double d = text.Distance(px, py);
-            const double outer = det::Clamp(strokeHalfWidth + 1.2 - d, 0.0, 1.0);
-            const double inner = det::Clamp(strokeHalfWidth + 0.5 - d, 0.0, 1.0);
+            const double outer = det::Clamp(strokeHalfWidth + 1.2 * scale - d, 0.0, 1.0);
+            const double inner = det::Clamp(strokeHalfWidth + 0.5 * scale - d, 0.0, 1.0);
             c = Mix(c, edge, outer * 0.8);
             c = Mix(c, fill, inner);
             srgb.At(x, y) = c;
@@ -97,12 +104,18 @@ void OverlayText(Canvas& srgb, const TextPath& text, double strokeHalfWidth, con
 
 Rgb Srgb8(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f}; }
 
+// A rectangle given in pixels of the designed size, both ends included, filled at the scale.
+void FillDesignRect(Image8& image, int scale, int x0, int y0, int x1, int y1, int r, int g, int b)
+{
+    image.FillRect(x0 * scale, y0 * scale, (x1 + 1) * scale - 1, (y1 + 1) * scale - 1, r, g, b);
+}
+
 } // namespace
 
-Image8 MakeTitleBanner()
+Image8 MakeTitleBanner(int scale)
 {
-    constexpr int kWidth = 606;
-    constexpr int kStrip = 28;
+    const int kWidth = 606 * scale;
+    const int kStrip = 28 * scale;
 
     // The strip: a close look down at one row of the board with tiles lying at both ends.
     SceneSetup setup;
@@ -128,69 +141,69 @@ Image8 MakeTitleBanner()
     setup.lightPower = 300.0;
     setup.seed = 6;
     const TileScene scene(setup);
-    const Camera camera = Camera::LookAt({7.5, kRow - 3.0, 12.0}, {7.5, kRow, 0.0}, 480.0,
+    const Camera camera = Camera::LookAt({7.5, kRow - 3.0, 12.0}, {7.5, kRow, 0.0}, 480.0 * scale,
                                          kWidth / 2.0, kStrip / 2.0);
     const Exposure exposure = RenderScene(scene, camera, kWidth, kStrip, 4, 78);
     PhotoLook look;
     look.focusDepth = 12.0;
-    look.blurScale = 2.0;
-    look.maxBlur = 1.5;
-    look.softness = 0.5;
-    look.bloomSigma = 4.0;
+    look.blurScale = 2.0 * scale;
+    look.maxBlur = 1.5 * scale;
+    look.softness = 0.5 * scale;
+    look.bloomSigma = 4.0 * scale;
     look.centreX = kWidth / 2.0;
     look.centreY = kStrip / 2.0;
-    look.focal = 480.0;
+    look.focal = 480.0 * scale;
     look.extraFalloff = 0.4;
-    look.fringe = 0.3;
+    look.fringe = 0.3 * scale;
     look.grain = 0.02;
     look.seed = 9002;
     Canvas strip = Develop(exposure.light, exposure.depth, look);
 
     // The title and the subtitle, printed over the piece of board between the tiles.
-    const TextPath title = TextPath::Layout("LETTRINO", 19.0, 0.3);
-    const TextPath subtitle = TextPath::Layout("SPIELEN MIT BUCHSTABEN", 7.0, 0.3);
-    constexpr double kGap = 16.0;
+    const TextPath title = TextPath::Layout("LETTRINO", 19.0 * scale, 0.3);
+    const TextPath subtitle = TextPath::Layout("SPIELEN MIT BUCHSTABEN", 7.0 * scale, 0.3);
+    const double kGap = 16.0 * scale;
     const double group = title.Width() + kGap + subtitle.Width();
-    const double start = kWidth / 2.0 - group / 2.0 - 12.0;
-    OverlayText(strip, title.Moved(start, (kStrip - 19.0) / 2.0), 2.1, Srgb8(250, 112, 170),
-                Srgb8(84, 20, 52), 1.4, 0.55);
-    OverlayText(strip, subtitle.Moved(start + title.Width() + kGap, (kStrip - 7.0) / 2.0 + 3.5), 0.8,
-                Srgb8(252, 252, 248), Srgb8(20, 34, 38), 1.0, 0.45);
+    const double start = kWidth / 2.0 - group / 2.0 - 12.0 * scale;
+    OverlayText(strip, title.Moved(start, (kStrip - 19.0 * scale) / 2.0), 2.1, Srgb8(250, 112, 170),
+                Srgb8(84, 20, 52), 1.4, 0.55, scale);
+    OverlayText(strip, subtitle.Moved(start + title.Width() + kGap, (kStrip - 7.0 * scale) / 2.0 + 3.5 * scale),
+                0.8, Srgb8(252, 252, 248), Srgb8(20, 34, 38), 1.0, 0.45, scale);
     const Image8 photo = PrintWithGrain(strip, look);
 
     // Below it: a dark rule, and a white panel inside a dark frame.
     constexpr int kDark[3] = {26, 30, 38};
-    Image8 image(kWidth, 64);
-    image.FillRect(0, kStrip, kWidth - 1, 63, kDark[0], kDark[1], kDark[2]);
-    image.FillRect(2, 30, kWidth - 3, 61, 255, 255, 255);
+    Image8 image(kWidth, 64 * scale);
+    FillDesignRect(image, scale, 0, 28, 605, 63, kDark[0], kDark[1], kDark[2]);
+    FillDesignRect(image, scale, 2, 30, 603, 61, 255, 255, 255);
     std::copy(photo.rgb.begin(), photo.rgb.end(), image.rgb.begin());
     return image;
 }
 
-Image8 MakeBoardPicture()
+Image8 MakeBoardPicture(int scale)
 {
     // Column and row sizes of the checkerboard. The strip's grey squares and black lines
     // below sit on the same column edges.
     constexpr int kColumns[15] = {37, 37, 40, 40, 41, 40, 41, 41, 40, 40, 40, 40, 40, 40, 38};
     constexpr int kRows[7] = {40, 40, 39, 40, 39, 40, 39};
     constexpr int kGrey = 221;
-    Image8 image(595, 319);
+    Image8 image(595 * scale, 319 * scale);
     int top = 0;
     for (int r = 0; r < 7; ++r) {
         int left = 0;
         for (int c = 0; c < 15; ++c) {
             const int v = (r + c) % 2 == 0 ? kGrey : 255;
-            image.FillRect(left, top, left + kColumns[c] - 1, top + kRows[r] - 1, v, v, v);
+            FillDesignRect(image, scale, left, top, left + kColumns[c] - 1, top + kRows[r] - 1, v, v, v);
             left += kColumns[c];
         }
         top += kRows[r];
     }
-    image.FillRect(0, 277, 594, 278, 0, 0, 0);
-    image.FillRect(0, 279, 594, 318, 255, 255, 255);
-    image.FillRect(37, 279, 73, 318, kGrey, kGrey, kGrey);
-    image.FillRect(276, 279, 316, 318, kGrey, kGrey, kGrey);
-    image.FillRect(74, 279, 76, 318, 0, 0, 0);
-    image.FillRect(554, 279, 556, 318, 0, 0, 0);
+    FillDesignRect(image, scale, 0, 277, 594, 278, 0, 0, 0);
+    FillDesignRect(image, scale, 0, 279, 594, 318, 255, 255, 255);
+    FillDesignRect(image, scale, 37, 279, 73, 318, kGrey, kGrey, kGrey);
+    FillDesignRect(image, scale, 276, 279, 316, 318, kGrey, kGrey, kGrey);
+    FillDesignRect(image, scale, 74, 279, 76, 318, 0, 0, 0);
+    FillDesignRect(image, scale, 554, 279, 556, 318, 0, 0, 0);
     return image;
 }
 

@@ -23,6 +23,10 @@ const struct {
     {"title_banner.jpg", assets::TitleBanner},
     {"board.jpg", assets::BoardPicture},
     {"program_icon.bmp", assets::ProgramIcon},
+    {"background@2x.jpg", assets::BackgroundPicture2x},
+    {"title_banner@2x.jpg", assets::TitleBanner2x},
+    {"board@2x.jpg", assets::BoardPicture2x},
+    {"program_icon@2x.bmp", assets::ProgramIcon2x},
 };
 
 } // namespace
