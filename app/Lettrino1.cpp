@@ -9,8 +9,10 @@
 #include "tiles/Spielstein.h"
 #include "tiles/Tiles.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QScreen>
 
 TLettrino1* Lettrino1 = nullptr;
 
@@ -61,23 +63,28 @@ void TLettrino1::BuildDesign()
     Font().SetCharset(DEFAULT_CHARSET);
     Font().SetColor(clWindowText);
     Font().SetStyle(0);
-    SetIcon(QIcon(QPixmap::fromImage(DecodeBmp(ProgramIcon()))));
+    QIcon icon(QPixmap::fromImage(DecodeBmp(ProgramIcon())));
+    // A window manager on a scaled screen asks for the icon at twice its size.
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->devicePixelRatio() > 1)
+        icon.addPixmap(QPixmap::fromImage(DecodeBmp(ProgramIcon2x())));
+    SetIcon(icon);
     SetPixelsPerInch(96);
     SetTextHeight(13);
 
-    auto picture = [this](const char* name, int left, int top, int width, int height, const QByteArray& jpeg) {
+    auto picture = [this](const char* name, int left, int top, int width, int height, const QByteArray& jpeg,
+                       const QByteArray& jpeg2x) {
         auto* image = new TImage(this);
         image->SetName(name);
         image->SetBounds(left, top, width, height);
         image->SetParent(this);
-        image->LoadJpeg(jpeg);
+        image->LoadJpeg(jpeg, jpeg2x);
         return image;
     };
-    IMGhg = picture("IMGhg", 0, 0, 658, 394, BackgroundPicture());
+    IMGhg = picture("IMGhg", 0, 0, 658, 394, BackgroundPicture(), BackgroundPicture2x());
     IMGhg->SetAlign(TAlign::alClient);
     IMGhg->SetTransparent(true);
-    IMGlettrino = picture("IMGlettrino", 27, 0, 606, 64, TitleBanner());
-    IMGSpielfeld = picture("IMGSpielfeld", 32, 72, 598, 319, BoardPicture());
+    IMGlettrino = picture("IMGlettrino", 27, 0, 606, 64, TitleBanner(), TitleBanner2x());
+    IMGSpielfeld = picture("IMGSpielfeld", 32, 72, 598, 319, BoardPicture(), BoardPicture2x());
 
     for (const ButtonDesign& design : kButtons) {
         auto* button = new TButton(this);

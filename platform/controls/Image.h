@@ -1,7 +1,8 @@
 #pragma once
 // A picture control. It has no window of its own: its parent draws it on its own surface,
 // opaque, at the picture's natural size from the control's top-left corner, cut off at the
-// control's edges. Windowed controls always lie above it.
+// control's edges. Windowed controls always lie above it. A JPEG picture may come with a copy
+// at twice its size, drawn in its place on surfaces of more device pixels than logical ones.
 
 #include "platform/controls/Control.h"
 
@@ -22,12 +23,16 @@ public:
     // decoded, asking for it fails with EInvalidGraphic, every time.
     const QImage& Picture() const;
     void SetPicture(const QImage& picture);
-    // Takes a JPEG picture, decoded at full size when it is first needed: asked for, drawn, or
-    // waited for by its form (TForm::Show starts the decoding as the window is mapped). Drawn
-    // before that, a picture that cannot be decoded shows nothing.
-    void LoadJpeg(const QByteArray& bytes);
-    // The JPEG bytes still to be decoded; null once there are none.
-    const QByteArray& UndecodedJpeg() const { return undecoded_; }
+    // Takes a JPEG picture, and optionally the same picture at twice the size, each decoded at
+    // full size when it is first needed: asked for, drawn, or waited for by its form
+    // (TForm::Show starts the decoding as the window is mapped). Drawn before that, a picture
+    // that cannot be decoded shows nothing.
+    void LoadJpeg(const QByteArray& bytes, const QByteArray& doubleSize = QByteArray());
+    // The picture drawn on a surface of this many device pixels to a logical one: the copy at
+    // twice the size above 1, where there is one; else as Picture.
+    const QImage& PictureFor(qreal devicePixelRatio) const;
+    // The JPEG bytes still to be decoded for a surface of that ratio; null once there are none.
+    const QByteArray& UndecodedJpeg(qreal devicePixelRatio = 1) const;
 
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool value) { transparent_ = value; }
@@ -45,12 +50,20 @@ protected:
     void Changed(Change what) override;
 
 private:
-    void Decode() const;
+    // One size of the picture, decoded when first needed.
+    struct Decodable {
+        QImage picture;
+        QByteArray undecoded;
+        // Why the JPEG picture could not be decoded; empty if it could.
+        std::string failure;
 
-    mutable QImage picture_;
-    mutable QByteArray undecoded_;
-    // Why the JPEG picture could not be decoded; empty if it could.
-    mutable std::string failure_;
+        const QImage& Decoded();
+    };
+
+    Decodable& SizeFor(qreal devicePixelRatio) const;
+
+    mutable Decodable single_;
+    mutable Decodable double_;
     bool transparent_ = false;
     TAlign align_ = TAlign::alNone;
 };

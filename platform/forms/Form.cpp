@@ -125,20 +125,29 @@ std::vector<const TImage*> TForm::Pictures() const
     return pictures;
 }
 
+qreal TForm::DevicePixelRatio() const
+{
+    return Peer() ? Peer()->devicePixelRatioF() : 1.0;
+}
+
 void TForm::DecodePicturesAhead() const
 {
+    // Only the pictures this screen shows: the other size decodes if the window moves to a
+    // screen of another scale.
+    const qreal ratio = DevicePixelRatio();
     std::vector<QByteArray> undecoded;
     for (const TImage* image : Pictures())
-        if (!image->UndecodedJpeg().isNull())
-            undecoded.push_back(image->UndecodedJpeg());
+        if (!image->UndecodedJpeg(ratio).isNull())
+            undecoded.push_back(image->UndecodedJpeg(ratio));
     if (!undecoded.empty())
         PrefetchJpegs(std::move(undecoded));
 }
 
 void TForm::WaitForPictures() const
 {
+    const qreal ratio = DevicePixelRatio();
     for (const TImage* image : Pictures())
-        (void)image->Picture();
+        (void)image->PictureFor(ratio);
 }
 
 void TForm::Close()

@@ -47,8 +47,8 @@ public:
     // Shows the form. Its JPEG pictures start decoding on a thread as the window is mapped,
     // and its first paint waits for them.
     void Show();
-    // Waits until every JPEG picture on the form has decoded; one that cannot be decoded fails
-    // here with EInvalidGraphic.
+    // Waits until every JPEG picture on the form has decoded in the size its screen shows; one
+    // that cannot be decoded fails here with EInvalidGraphic.
     void WaitForPictures() const;
     bool Showing() const override { return shown_ && Visible(); }
     // Closes the form: hides it, or does what CloseHandler says instead.
@@ -84,6 +84,8 @@ private:
     // The picture controls on the form, in stacking order.
     std::vector<const TImage*> Pictures() const;
     void DecodePicturesAhead() const;
+    // Device pixels to a logical pixel on the window's screen.
+    qreal DevicePixelRatio() const;
 
     int clientWidth_ = 0;
     int clientHeight_ = 0;

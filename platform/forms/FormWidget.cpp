@@ -53,6 +53,14 @@ void TFormWidget::focusInEvent(QFocusEvent*)
 }
 void TFormWidget::focusOutEvent(QFocusEvent*) {}
 
+void TFormWidget::resizeEvent(QResizeEvent*)
+{
+    // A window system that keeps the window's device pixels when it moves to a screen of
+    // another scale changes its logical size; the form's size is fixed in logical pixels.
+    if (minimumSize() == maximumSize() && size() != minimumSize())
+        resize(minimumSize());
+}
+
 void TFormWidget::closeEvent(QCloseEvent* e)
 {
     // The form decides; the application ends and destroys the window when it closes.
