@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core fonts-noto-core
-  xvfb xauth xdotool x11-utils
+  xvfb xauth xdotool x11-utils x11-xserver-utils
   zlib1g-dev dpkg-dev file man-db desktop-file-utils appstream lintian weston qt6-wayland
   xfwm4 openbox wmctrl
   at-spi2-core python3-pyatspi dbus

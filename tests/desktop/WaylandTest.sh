@@ -1,27 +1,48 @@
 #!/usr/bin/env bash
 # The program on Wayland: under a headless weston it makes its window with the caption
-# "Lettrino" and the menu entry's name as its id, and runs until it is told to end.
+# "Lettrino" and the menu entry's name as its id, and runs until it is told to end; on an
+# output scaled by 2 it draws its window in buffers of twice the size, at buffer scale 2.
 #   WaylandTest.sh <program> <id>
 set -euo pipefail
 program="$(readlink -f "$1")" id="$2"
 work="$(mktemp -d)"
 trap 'kill "${pid:-}" "${weston:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 source "$(dirname "$(readlink -f "$0")")/../support/testlib.sh"
-unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-socket="lettrino-$$-$RANDOM"
-weston --backend=headless-backend.so --socket="$socket" --idle-time=0 >"$work/weston.log" 2>&1 &
-weston=$!
-wait_until 10 test -S "$XDG_RUNTIME_DIR/$socket" || { cat "$work/weston.log"; fail "weston did not start"; }
-
-# Only a Wayland display is named: the program takes it without being told which system it is.
-(cd "$work" && WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=client exec "$program") >"$work/out" 2>"$work/protocol" &
-pid=$!
 # Drawn once a buffer is attached to a surface after the compositor configured the window.
 drawn() { grep -q 'wl_surface@[0-9]*\.attach(wl_buffer' "$work/protocol" 2>/dev/null; }
-wait_until 10 drawn || true
+
+start_weston() {
+  socket="lettrino-$$-$RANDOM"
+  weston --backend=headless-backend.so --socket="$socket" --idle-time=0 --scale="$1" >"$work/weston.log" 2>&1 &
+  weston=$!
+  wait_until 10 test -S "$XDG_RUNTIME_DIR/$socket" || { cat "$work/weston.log"; fail "weston did not start"; }
+}
+
+stop_weston() {
+  kill "$weston" 2>/dev/null || true
+  wait "$weston" 2>/dev/null || true
+  weston=""
+}
+
+# Only a Wayland display is named: the program takes it without being told which system it is.
+start_program() {
+  (cd "$work" && WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=client exec "$program") >"$work/out" 2>"$work/protocol" &
+  pid=$!
+  wait_until 10 drawn || true
+}
+
+end_program() {
+  kill -TERM "$pid"
+  wait "$pid" || true
+  pid=""
+}
+
+start_weston 1
+start_program
 grep -q 'xdg_toplevel@[0-9]*\.set_title("Lettrino")' "$work/protocol" ||
   { tail -n 20 "$work/protocol"; fail "no toplevel window with the caption Lettrino"; }
 grep -q "xdg_toplevel@[0-9]*\.set_app_id(\"$id\")" "$work/protocol" || fail "app id is not $id"
@@ -30,7 +51,24 @@ grep -q 'wl_surface@[0-9]*\.attach(wl_buffer' "$work/protocol" || fail "the wind
 echo "ok: window \"Lettrino\" with the app id $id"
 sleep 2
 kill -0 "$pid" 2>/dev/null || fail "the program ended by itself: $(grep -v '^\[' "$work/protocol" | tail -n 5)"
-kill -TERM "$pid"
-wait "$pid" || true
-pid=""
+end_program
 echo "ok: runs until it is told to end"
+stop_weston
+
+# The widest buffer the program made, as "width height": the window with Qt's own frame.
+widest_buffer() {
+  sed -n 's/.*wl_shm_pool@[0-9]*\.create_buffer(new id wl_buffer@[0-9]*, [0-9]*, \([0-9]*\), \([0-9]*\),.*/\1 \2/p' \
+    "$work/protocol" | sort -n | tail -n 1
+}
+
+start_weston 2
+start_program
+drawn || { tail -n 20 "$work/protocol"; fail "at scale 2 the window is never drawn"; }
+grep -q 'wl_surface@[0-9]*\.set_buffer_scale(2)' "$work/protocol" || fail "at scale 2 no surface has buffer scale 2"
+read -r buffer_width buffer_height <<<"$(widest_buffer)"
+# The client area at twice its 658 x 394, and a frame of at most 40 logical pixels around it.
+[ "${buffer_width:-0}" -ge 1316 ] && [ "${buffer_width:-0}" -le 1396 ] && [ "${buffer_height:-0}" -ge 788 ] &&
+  [ "${buffer_height:-0}" -le 868 ] || fail "at scale 2 the window's buffer is ${buffer_width:-?} x ${buffer_height:-?}"
+kill -0 "$pid" 2>/dev/null || fail "at scale 2 the program ended by itself"
+end_program
+echo "ok: at scale 2 the window is drawn at buffer scale 2 in a buffer of $buffer_width x $buffer_height"

@@ -19,9 +19,10 @@ x_answers() { xdpyinfo >/dev/null 2>&1; }
 # file given, answering once this returns. Sets xvfb to its process and exports DISPLAY. It
 # does not reset when its last client goes: a program or window manager started during a reset
 # cannot connect, and without a window manager the program that ends is often the last client.
+# A second argument is the screen's size and depth (1024x768x24 unless given).
 start_private_x() {
   rm -f "$1"
-  Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$1" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -noreset -screen 0 "${2:-1024x768x24}" -nolisten tcp 3>"$1" >/dev/null 2>&1 &
   xvfb=$!
   wait_until 10 test -s "$1" || fail "Xvfb did not start"
   export DISPLAY=":$(head -n 1 "$1")"
