@@ -5,6 +5,9 @@
 // A third program in the same rounds is the bare window that first measures a "0" of the
 // game's window font, as the game must before it shows its window: "measured_ratio" is what
 // that measure alone costs a bare window, "ratio_to_measured" the game against it.
+// Run at scale 1 and, as on a desktop at 200 %, with Xft.dpi 192 on the server: there
+// "peak_ratio_with_pictures" is the game's peak memory against the bare window's and the
+// decoded double-size pictures together.
 // LETTRINO_STARTUP_PROGRAM names another build of the game to measure in place of this one.
 
 #include "bench/support/PrivateXServer.h"
@@ -105,6 +108,23 @@ Run StartOnce(const char* program, const std::string& display)
     return {seconds, usage.ru_maxrss, cpu(usage.ru_utime) + cpu(usage.ru_stime)};
 }
 
+// Sets the resolution that programs on the server read from its resources, as a desktop
+// scaled by dpi / 96 does.
+void SetServerDpi(const std::string& display, int dpi)
+{
+    xcb_connection_t* x = xcb_connect(display.c_str(), nullptr);
+    if (xcb_connection_has_error(x)) {
+        xcb_disconnect(x);
+        throw std::runtime_error("cannot reach " + display);
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+    const std::string resources = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
+    xcb_change_property(x, XCB_PROP_MODE_REPLACE, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 8,
+        static_cast<uint32_t>(resources.size()), resources.data());
+    free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));
+    xcb_disconnect(x);
+}
+
 template <class T>
 T Median(std::vector<T> values)
 {
@@ -122,10 +142,12 @@ const char* Game()
 void BM_StartupAgainstBareQtWindow(benchmark::State& state)
 {
     const char* program = Game();
-    state.SetLabel(program);
+    const int scale = static_cast<int>(state.range(0));
+    state.SetLabel(std::string(program) + " at scale " + std::to_string(scale));
     std::unique_ptr<PrivateXServer> server;
     try {
-        server = std::make_unique<PrivateXServer>("1024x768x24");
+        server = std::make_unique<PrivateXServer>("2000x1400x24");
+        SetServerDpi(server->Display(), 96 * scale);
         // One start of each first, so that all find the libraries in the page cache.
         StartOnce(program, server->Display());
         StartOnce(BARE_QT_WINDOW, server->Display());
@@ -166,8 +188,12 @@ void BM_StartupAgainstBareQtWindow(benchmark::State& state)
     state.counters["bare_peak_MB"] = Median(bareMemory) / 1024.0;
     state.counters["cpu_ratio"] = Median(gameCpu) / Median(bareCpu);
     state.counters["peak_ratio"] = static_cast<double>(Median(gameMemory)) / Median(bareMemory);
+    // The three pictures decoded for this scale, four bytes a pixel.
+    const double picturesKilobytes = scale * scale * (666.0 * 428 + 606.0 * 64 + 595.0 * 319) * 4 / 1024;
+    state.counters["pictures_MB"] = picturesKilobytes / 1024;
+    state.counters["peak_ratio_with_pictures"] = Median(gameMemory) / (Median(bareMemory) + picturesKilobytes);
 }
-BENCHMARK(BM_StartupAgainstBareQtWindow)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupAgainstBareQtWindow)->Arg(1)->Arg(2)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // After the table, the ratios in a sentence.
 void Summary(const bench::Results& results)
