@@ -61,10 +61,14 @@ widest_buffer() {
     "$work/protocol" | sort -n | tail -n 1
 }
 
+# The first frame may be drawn before the compositor has said which output the window is on.
+scaled() { grep -q 'wl_surface@[0-9]*\.set_buffer_scale(2)' "$work/protocol" 2>/dev/null; }
+wide_buffer() { [ "$(widest_buffer | cut -d' ' -f1)" -ge 1316 ] 2>/dev/null; }
 start_weston 2
 start_program
 drawn || { tail -n 20 "$work/protocol"; fail "at scale 2 the window is never drawn"; }
-grep -q 'wl_surface@[0-9]*\.set_buffer_scale(2)' "$work/protocol" || fail "at scale 2 no surface has buffer scale 2"
+wait_until 15 scaled || fail "at scale 2 no surface has buffer scale 2"
+wait_until 15 wide_buffer || true
 read -r buffer_width buffer_height <<<"$(widest_buffer)"
 # The client area at twice its 658 x 394, and a frame of at most 40 logical pixels around it.
 [ "${buffer_width:-0}" -ge 1316 ] && [ "${buffer_width:-0}" -le 1396 ] && [ "${buffer_height:-0}" -ge 788 ] &&
