@@ -1,5 +1,6 @@
 #include "Pictures.h"
 
+#include "assets/BoardGrid.h"
 #include "DetMath.h"
 #include "Photo.h"
 #include "StrokeFont.h"
@@ -114,7 +115,7 @@ void FillDesignRect(Image8& image, int scale, int x0, int y0, int x1, int y1, in
 
 Image8 MakeTitleBanner(int scale)
 {
-    const int kWidth = 606 * scale;
+    const int kWidth = board_grid::kBannerWidth * scale;
     const int kStrip = 28 * scale;
 
     // The strip: a close look down at one row of the board with tiles lying at both ends.
@@ -173,37 +174,35 @@ Image8 MakeTitleBanner(int scale)
 
     // Below it: a dark rule, and a white panel inside a dark frame.
     constexpr int kDark[3] = {26, 30, 38};
-    Image8 image(kWidth, 64 * scale);
-    FillDesignRect(image, scale, 0, 28, 605, 63, kDark[0], kDark[1], kDark[2]);
-    FillDesignRect(image, scale, 2, 30, 603, 61, 255, 255, 255);
+    Image8 image(kWidth, board_grid::kBannerHeight * scale);
+    FillDesignRect(image, scale, 0, 28, board_grid::kBannerWidth - 1, board_grid::kBannerHeight - 1, kDark[0], kDark[1], kDark[2]);
+    FillDesignRect(image, scale, 2, 30, board_grid::kBannerWidth - 3, board_grid::kBannerHeight - 3, 255, 255, 255);
     std::copy(photo.rgb.begin(), photo.rgb.end(), image.rgb.begin());
     return image;
 }
 
 Image8 MakeBoardPicture(int scale)
 {
-    // Column and row sizes of the checkerboard. The strip's grey squares and black lines
-    // below sit on the same column edges.
-    constexpr int kColumns[15] = {37, 37, 40, 40, 41, 40, 41, 41, 40, 40, 40, 40, 40, 40, 38};
-    constexpr int kRows[7] = {40, 40, 39, 40, 39, 40, 39};
+    // The strip's grey squares and black lines below the checkerboard sit on its column edges.
+    using namespace board_grid;
     constexpr int kGrey = 221;
-    Image8 image(595 * scale, 319 * scale);
+    Image8 image(kWidth * scale, kHeight * scale);
     int top = 0;
-    for (int r = 0; r < 7; ++r) {
+    for (int r = 0; r < kRows; ++r) {
         int left = 0;
-        for (int c = 0; c < 15; ++c) {
+        for (int c = 0; c < kColumns; ++c) {
             const int v = (r + c) % 2 == 0 ? kGrey : 255;
-            FillDesignRect(image, scale, left, top, left + kColumns[c] - 1, top + kRows[r] - 1, v, v, v);
-            left += kColumns[c];
+            FillDesignRect(image, scale, left, top, left + kColumnWidths[c] - 1, top + kRowHeights[r] - 1, v, v, v);
+            left += kColumnWidths[c];
         }
-        top += kRows[r];
+        top += kRowHeights[r];
     }
-    FillDesignRect(image, scale, 0, 277, 594, 278, 0, 0, 0);
-    FillDesignRect(image, scale, 0, 279, 594, 318, 255, 255, 255);
-    FillDesignRect(image, scale, 37, 279, 73, 318, kGrey, kGrey, kGrey);
-    FillDesignRect(image, scale, 276, 279, 316, 318, kGrey, kGrey, kGrey);
-    FillDesignRect(image, scale, 74, 279, 76, 318, 0, 0, 0);
-    FillDesignRect(image, scale, 554, 279, 556, 318, 0, 0, 0);
+    FillDesignRect(image, scale, 0, kLineTop, kWidth - 1, kStripTop - 1, 0, 0, 0);
+    FillDesignRect(image, scale, 0, kStripTop, kWidth - 1, kHeight - 1, 255, 255, 255);
+    FillDesignRect(image, scale, 37, kStripTop, 73, kHeight - 1, kGrey, kGrey, kGrey);
+    FillDesignRect(image, scale, 276, kStripTop, 316, kHeight - 1, kGrey, kGrey, kGrey);
+    FillDesignRect(image, scale, 74, kStripTop, 76, kHeight - 1, 0, 0, 0);
+    FillDesignRect(image, scale, 554, kStripTop, 556, kHeight - 1, 0, 0, 0);
     return image;
 }
 

@@ -1,5 +1,6 @@
 // The built-in pictures and icon, decoded as the window decodes them.
 #include "assets/Assets.h"
+#include "assets/BoardGrid.h"
 #include "platform/controls/Jpeg.h"
 
 #include <QIcon>
@@ -130,6 +131,20 @@ TEST_F(BoardPicture, HasFifteenBySevenSquaresOfThirtySevenToFortyOnePixels)
         EXPECT_GE(rows[i] - rows[i - 1], 37) << "row " << i - 1;
         EXPECT_LE(rows[i] - rows[i - 1], 41) << "row " << i - 1;
     }
+}
+
+TEST_F(BoardPicture, ItsSquaresMeetWhereTheSharedGridThatNamesThemSays)
+{
+    std::vector<int> columns{0}, rows{0};
+    for (int width : board_grid::kColumnWidths)
+        columns.push_back(columns.back() + width);
+    for (int height : board_grid::kRowHeights)
+        rows.push_back(rows.back() + height);
+    EXPECT_EQ(Edges(true, 20), columns);
+    EXPECT_EQ(Edges(false, 18), rows);
+    EXPECT_EQ(columns.back(), board_grid::kWidth);
+    EXPECT_EQ(rows.back(), board_grid::kCheckerboardHeight);
+    EXPECT_EQ(board_->size(), QSize(board_grid::kWidth, board_grid::kHeight));
 }
 
 TEST_F(BoardPicture, EveryPixelIsWhereTheLayoutPutsIt)
