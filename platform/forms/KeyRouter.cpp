@@ -1,5 +1,6 @@
 #include "platform/forms/KeyRouter.h"
 
+#include "platform/controls/FailureBoundary.h"
 #include "platform/forms/Form.h"
 
 #include <QKeyEvent>
@@ -20,12 +21,20 @@ void TKeyRouter::KeyPress(const QKeyEvent& event)
             form_.SelectNext(false);
         break;
     case Qt::Key_Right:
+        if (!MoveKeyTaken(event, TArrowKey::Right))
+            form_.SelectNext(true);
+        break;
     case Qt::Key_Down:
-        form_.SelectNext(true);
+        if (!MoveKeyTaken(event, TArrowKey::Down))
+            form_.SelectNext(true);
         break;
     case Qt::Key_Left:
+        if (!MoveKeyTaken(event, TArrowKey::Left))
+            form_.SelectNext(false);
+        break;
     case Qt::Key_Up:
-        form_.SelectNext(false);
+        if (!MoveKeyTaken(event, TArrowKey::Up))
+            form_.SelectNext(false);
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -45,6 +54,20 @@ void TKeyRouter::KeyPress(const QKeyEvent& event)
     default:
         break;
     }
+}
+
+bool TKeyRouter::MoveKeyTaken(const QKeyEvent& event, TArrowKey key)
+{
+    const Qt::KeyboardModifiers held = event.modifiers() & ~Qt::KeypadModifier;
+    const bool shift = held & Qt::ShiftModifier;
+    if ((held & ~Qt::ShiftModifier) != Qt::ControlModifier || !OnMoveKey)
+        return false;
+    TWinControl* active = form_.ActiveControl();
+    if (!active)
+        return false;
+    bool taken = true;
+    CallHandler([&] { taken = OnMoveKey(active, key, shift); });
+    return taken;
 }
 
 void TKeyRouter::KeyRelease(const QKeyEvent& event)

@@ -1,5 +1,7 @@
 #include "FormFixture.h"
 
+#include "platform/core/Exceptions.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,6 +33,48 @@ TEST_F(KeyRouterTest, EnterAndSpacePressTheFocusedButtonEscapeDoesNothing)
     gui::Key(*form, Qt::Key_Escape);
     EXPECT_EQ(journal.Take(), "A:Click");
     EXPECT_TRUE(a->Focused());
+}
+
+TEST_F(KeyRouterTest, CtrlArrowsGoFirstToTheProgramForTheFocusedControl)
+{
+    // Without a taker, Ctrl and Ctrl+Shift with an arrow walk as the plain arrow does.
+    gui::Key(*form, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(form->ActiveControl(), b);
+    gui::Key(*form, Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(form->ActiveControl(), a);
+
+    std::vector<std::string> offered;
+    form->Keys().OnMoveKey = [&](TWinControl* sender, TArrowKey key, bool shift) {
+        const char* names[] = {"Left", "Right", "Up", "Down"};
+        offered.push_back(sender->Name() + ":" + names[static_cast<int>(key)] + (shift ? "+Shift" : ""));
+        return sender == b;
+    };
+    // A taken key leaves the focus; one the program leaves walks it.
+    gui::Key(*form, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(form->ActiveControl(), b);
+    gui::Key(*form, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+    gui::Key(*form, Qt::Key_Right, Qt::ControlModifier);
+    gui::Key(*form, Qt::Key_Up, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(form->ActiveControl(), b);
+    EXPECT_EQ(offered, (std::vector<std::string>{"A:Down", "B:Left+Shift", "B:Right", "B:Up"}));
+    // The plain arrows, Tab, and Ctrl with Alt are not offered, and keep walking.
+    offered.clear();
+    gui::Key(*form, Qt::Key_Right);
+    gui::Key(*form, Qt::Key_Left, Qt::ControlModifier | Qt::AltModifier);
+    gui::Key(*form, Qt::Key_Tab, Qt::ControlModifier);
+    gui::Key(*form, Qt::Key_Return);
+    EXPECT_EQ(form->ActiveControl(), b);
+    EXPECT_TRUE(offered.empty());
+    EXPECT_EQ(journal.Take(), "B:Click");
+}
+
+TEST_F(KeyRouterTest, AFailureOfTheMoveKeyGoesToTheFailureDisplayAndWalksNothing)
+{
+    gui::FailureLog failures;
+    form->Keys().OnMoveKey = [](TWinControl*, TArrowKey, bool) -> bool { throw EInvalidOperation("Kaputt"); };
+    gui::Key(*form, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(failures.messages, std::vector<std::string>{"Kaputt"});
+    EXPECT_EQ(form->ActiveControl(), a);
 }
 
 } // namespace
