@@ -20,6 +20,31 @@
 
 namespace {
 
+AccessibleDescriber& Describer()
+{
+    static AccessibleDescriber describer;
+    return describer;
+}
+
+// Whether assistive technology listens: Qt's platform says so at start, and tells each change
+// to the activation observers, as when a screen reader comes or goes while the program runs.
+class ListeningObserver final : public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool active) override { listening = active; }
+    bool listening = false;
+};
+
+ListeningObserver& Listener()
+{
+    static ListeningObserver observer;
+    return observer;
+}
+
+bool Listening()
+{
+    return Listener().listening || QAccessible::isActive();
+}
+
 // The form whose window a control stands in.
 TForm* FormOf(const TWinControl& control)
 {
@@ -117,6 +142,8 @@ public:
     {
         if (const TButton* button = Button(); button && t == QAccessible::Name)
             return Readable(button->Caption());
+        if (const TButton* button = Button(); button && t == QAccessible::Description && Describer())
+            return FromWindows1252(Describer()(*button));
         return QAccessibleWidget::text(t);
     }
     QAccessible::State state() const override
@@ -180,6 +207,31 @@ public:
     }
 };
 
+// A widget that draws nothing and is shown for a moment whenever something is to be said: a
+// screen reader reads a notification as it appears, wherever the focus is.
+class Announcer final : public QWidget {
+public:
+    explicit Announcer(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(0, 0, 1, 1);
+    }
+    QString text;
+};
+
+class AnnouncerAccessible final : public QAccessibleWidget {
+public:
+    explicit AnnouncerAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Notification) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<const Announcer*>(widget())->text;
+        return QAccessibleWidget::text(t);
+    }
+};
+
 // The program, named by its title as its taskbar entry is, not by the id that the desktop's
 // menu knows it by.
 class ApplicationAccessible final : public QAccessibleApplication {
@@ -199,6 +251,8 @@ QAccessibleInterface* Factory(const QString& className, QObject* object)
     if (!object || !object->isWidgetType())
         return nullptr;
     auto* widget = static_cast<QWidget*>(object);
+    if (dynamic_cast<Announcer*>(widget))
+        return new AnnouncerAccessible(widget);
     if (TWinControl* control = ControlOfPeer(widget)) {
         if (dynamic_cast<TForm*>(control))
             return new FormAccessible(widget);
@@ -227,7 +281,44 @@ void FocusMoved(TForm& form, TWinControl* focused)
 
 void InstallAccessibility()
 {
-    static const bool installed = (QAccessible::installFactory(&Factory), true);
+    static const bool installed =
+        (QAccessible::installFactory(&Factory), QAccessible::installActivationObserver(&Listener()), true);
     (void)installed;
     SetFocusListener(&FocusMoved);
+}
+
+void SetAccessibleDescriber(AccessibleDescriber describer)
+{
+    Describer() = std::move(describer);
+}
+
+void ChangeDescribed(TWinControl& control, const std::function<void()>& change)
+{
+    if (!Listening() || !Describer() || !control.Peer()) {
+        change();
+        return;
+    }
+    const std::string before = Describer()(control);
+    change();
+    if (control.Peer() && Describer()(control) != before) {
+        QAccessibleEvent event(control.Peer(), QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void Announce(TWinControl& within, const std::string& text)
+{
+    const TWinControl* form = FormOf(within) ? FormOf(within) : &within;
+    if (!Listening() || !form->Peer())
+        return;
+    Announcer* announcer = nullptr;
+    for (QObject* child : form->Peer()->children())
+        if ((announcer = dynamic_cast<Announcer*>(child)))
+            break;
+    if (!announcer)
+        announcer = new Announcer(form->Peer());
+    // Hidden and shown again, so that the same words said twice are heard twice.
+    announcer->hide();
+    announcer->text = FromWindows1252(text);
+    announcer->show();
 }

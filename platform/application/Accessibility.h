@@ -8,7 +8,27 @@
 // action clicks it as a click by mouse or key does, through the failure boundary. A message
 // box, the failure display's, is an alert. The pictures, drawn on the form's surface, say nothing.
 
+#include <functional>
+#include <string>
+
+class TWinControl;
+
 // Installs all of it, once, at start-up: Qt's accessible objects for our peers, and a listener
 // for every move of a form's focus, so that the focused control is the focused accessible
 // object and each move a focus event. Doing it again does nothing.
 void InstallAccessibility();
+
+// What the program says of a windowed control beyond its name, such as where it stands; asked
+// only when assistive technology asks, so that it costs nothing otherwise. One for the whole
+// program; empty for none. The text is in Windows-1252, as every text of ours is.
+using AccessibleDescriber = std::function<std::string(const TWinControl& control)>;
+void SetAccessibleDescriber(AccessibleDescriber describer);
+
+// Runs the change; when assistive technology listens and the control's description came out
+// different, tells it so, so that what it would read out stays current. Without a listener it
+// is the change alone.
+void ChangeDescribed(TWinControl& control, const std::function<void()>& change);
+
+// Has assistive technology say the text at once, as a notification of the control's window,
+// whatever holds the focus. Without a listener it does nothing.
+void Announce(TWinControl& within, const std::string& text);

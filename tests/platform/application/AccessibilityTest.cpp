@@ -152,6 +152,70 @@ TEST_F(AccessibilityTest, PressActionDoesNothingWhereAClickCouldNotHappen)
     EXPECT_EQ(clicks, 1);
 }
 
+// A screen reader coming for as long as this lives, as Qt tells the program of one; Qt's own
+// events stay with its platform, which the offscreen one keeps inactive.
+class ScreenReaderListening {
+public:
+    ScreenReaderListening() { QAccessible::setActive(true); }
+    ~ScreenReaderListening() { QAccessible::setActive(false); }
+    ScreenReaderListening(const ScreenReaderListening&) = delete;
+    ScreenReaderListening& operator=(const ScreenReaderListening&) = delete;
+};
+
+TEST_F(AccessibilityTest, TheProgramsDescriptionIsAskedOnlyWhenSomethingListens)
+{
+    int asked = 0;
+    SetAccessibleDescriber([&](const TWinControl& control) {
+        ++asked;
+        return std::string(control.Left() < 50 ? "links" : "rechts \xFC");
+    });
+    // Nobody listening: a change is only the change, and nothing is asked.
+    ChangeDescribed(*a, [&] { a->SetLeft(60); });
+    EXPECT_EQ(a->Left(), 60);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(Of(a)->text(QAccessible::Description), QString::fromUtf8("rechts \u00FC"));
+    EXPECT_EQ(Of(c)->text(QAccessible::Description), "links");
+    {
+        // Listening: the description before and after the change is compared.
+        ScreenReaderListening reader;
+        asked = 0;
+        ChangeDescribed(*a, [&] { a->SetLeft(20); });
+        EXPECT_EQ(a->Left(), 20);
+        EXPECT_EQ(asked, 2);
+    }
+    SetAccessibleDescriber(nullptr);
+    EXPECT_EQ(Of(a)->text(QAccessible::Description), "");
+}
+
+TEST_F(AccessibilityTest, AnAnnouncementIsANotificationThatAppearsEachTime)
+{
+    auto notifications = [&] {
+        std::vector<QWidget*> found;
+        for (QObject* child : form->Peer()->children())
+            if (auto* widget = qobject_cast<QWidget*>(child); widget && QAccessible::queryAccessibleInterface(widget)
+                && QAccessible::queryAccessibleInterface(widget)->role() == QAccessible::Notification)
+                found.push_back(widget);
+        return found;
+    };
+    Announce(*b, "Feld A1");
+    EXPECT_TRUE(notifications().empty()) << "nobody listens";
+    ScreenReaderListening reader;
+    gui::EventCounter<QWidget> shown(QEvent::Show);
+    Announce(*b, "Feld A1");
+    Announce(*b, "Feld A1");
+    Announce(*form, "au\xDF" "en");
+    ASSERT_EQ(notifications().size(), 1u);
+    QWidget* notification = notifications()[0];
+    EXPECT_EQ(std::count(shown.receivers.begin(), shown.receivers.end(), notification), 3);
+    EXPECT_TRUE(notification->isVisible());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(notification)->text(QAccessible::Name), QString::fromUtf8("au\u00DFen"));
+    // It is no control of the form's, and takes nothing from them: not the focus, not the mouse.
+    EXPECT_EQ(Of(form)->childCount(), 3);
+    EXPECT_EQ(Focused(), std::vector<TWinControl*>{a});
+    gui::Click(*form, {0, 0});
+    EXPECT_EQ(Focused(), std::vector<TWinControl*>{a});
+}
+
 TEST(AccessibleMessageBox, IsAnAlertThatSaysItsText)
 {
     InstallAccessibility();
