@@ -1,11 +1,13 @@
 #include "app/Lettrino1.h"
 
 #include "assets/Assets.h"
+#include "platform/application/Accessibility.h"
 #include "platform/controls/Bmp.h"
 #include "platform/forms/ScreenScaling.h"
 #include "savegame/SaveGame.h"
 #include "tiles/Deal.h"
 #include "tiles/Drag.h"
+#include "tiles/KeyMove.h"
 #include "tiles/Spielstein.h"
 #include "tiles/Tiles.h"
 
@@ -40,12 +42,26 @@ constexpr ButtonDesign kButtons[] = {
     {&TLettrino1::BBuchstaben, "BBuchstaben", 192, 360, 113, 25, "Neue Buchstaben", crHandPoint, 4, &TLettrino1::BBuchstabenClick},
 };
 
+// A tile tells assistive technology where it stands; nothing else has more to say than its name.
+std::string DescribeForScreenReader(const TWinControl& control)
+{
+    const auto* window = dynamic_cast<const TLettrino1*>(control.Parent());
+    return window && IsTile(&control) ? PlaceOnBoard(control, window->Board()) : std::string();
+}
+
 } // namespace
 
 TLettrino1::TLettrino1(TComponent* AOwner) : TForm(AOwner)
 {
     BuildDesign();
     ScaleFormToScreen(*this);
+    Keys().OnMoveKey = [this](TWinControl* s, TArrowKey k, bool onePixel) { return SpielsteinMoveKey(s, k, onePixel); };
+    SetAccessibleDescriber(&DescribeForScreenReader);
+}
+
+BoardLayout TLettrino1::Board() const
+{
+    return {{IMGSpielfeld->Left(), IMGSpielfeld->Top()}, {IMGlettrino->Left(), IMGlettrino->Top()}, {ClientWidth(), ClientHeight()}};
 }
 
 void TLettrino1::BuildDesign()
@@ -145,7 +161,17 @@ void TLettrino1::SpielsteinMouseMove(TObject* Sender, TShiftState, int X, int Y)
     if (!Ziehen)
         return;
     if (auto* tile = dynamic_cast<TSpielstein*>(Sender))
-        FollowPointer(*tile, X, Y, XStart, YStart);
+        ChangeDescribed(*tile, [&] { FollowPointer(*tile, X, Y, XStart, YStart); });
+}
+
+bool TLettrino1::SpielsteinMoveKey(TWinControl* Sender, TArrowKey Key, bool OnePixel)
+{
+    auto* tile = dynamic_cast<TSpielstein*>(Sender);
+    if (!tile)
+        return false;
+    ChangeDescribed(*tile, [&] { MoveByKey(*tile, Key, OnePixel, ClientWidth(), ClientHeight()); });
+    Announce(*tile, PlaceOnBoard(*tile, Board()));
+    return true;
 }
 
 void TLettrino1::SpielsteinMouseUp(TObject*, TMouseButton, TShiftState, int, int)

@@ -6,6 +6,7 @@
 #include "platform/controls/Button.h"
 #include "platform/forms/Form.h"
 #include "platform/controls/Image.h"
+#include "tiles/Place.h"
 
 #include <cstdint>
 
@@ -40,6 +41,13 @@ public:
     void BSpeichernClick(TObject* Sender);
     void BLadenClick(TObject* Sender);
     void BBuchstabenClick(TObject* Sender);
+    // Ctrl+arrow or Ctrl+Shift+arrow on the focused control: a tile moves by its size or a
+    // pixel and its new place is announced. Returns false for any other control, which then
+    // walks the focus as the plain arrow does.
+    bool SpielsteinMoveKey(TWinControl* Sender, TArrowKey Key, bool OnePixel);
+
+    // Where the pictures that a tile's place is named by stand.
+    BoardLayout Board() const;
 
     // Sets a new tile's three mouse events to the drag handlers above: for every tile that is
     // dealt or loaded, and for tiles read onto the window by anyone else as "Laden" reads them.
