@@ -11,7 +11,7 @@ packages=(
   xvfb xauth xdotool x11-utils x11-xserver-utils
   zlib1g-dev dpkg-dev file man-db desktop-file-utils appstream lintian weston qt6-wayland
   xfwm4 openbox wmctrl
-  at-spi2-core python3-pyatspi dbus
+  at-spi2-core python3-pyatspi dbus orca
 )
 if [ "${1:-}" = "--run" ]; then
   packages=(build-essential cmake pkg-config qt6-base-dev libjpeg62-turbo-dev libxcb1-dev libfontconfig-dev fonts-dejavu-core)

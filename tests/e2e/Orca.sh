@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# The real program as a blind player meets it: Orca itself, with its debug log in place of a
+# voice, beside the program on an X server, a session bus and an accessibility bus of the
+# test's own. A game played by keys alone: what Orca says is read from its log, what was saved
+# from the save file.
+set -euo pipefail
+# Without the tools there is nothing to try: 77 tells ctest that the test was skipped.
+for tool in Xvfb xdotool dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher /usr/bin/orca; do
+  command -v "$tool" >/dev/null || { echo "skip: $tool is not installed"; exit 77; }
+done
+if [ -z "${LETTRINO_PRIVATE_BUS:-}" ]; then
+  LETTRINO_PRIVATE_BUS=1 exec dbus-run-session -- "$0" "$@"
+fi
+program="$(readlink -f "$1")"
+here="$(dirname "$(readlink -f "$0")")"
+source "$here/../support/testlib.sh"
+work="$(mktemp -d)"
+xvfb="" orca="" pid=""
+stop() { [ -n "$1" ] && kill "$1" 2>/dev/null && wait "$1" 2>/dev/null; true; }
+trap 'stop "$pid"; stop "$orca"; stop "$xvfb"; rm -rf "$work"' EXIT
+unset QT_QPA_PLATFORM
+mkdir -p "$work/game" "$work/home" "$work/orca"
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
+export XDG_DATA_HOME="$work/home/.local/share" XDG_CACHE_HOME="$work/home/.cache"
+# Settings live in memory only: nothing of the test reaches a desktop's stored settings.
+export GSETTINGS_BACKEND=memory
+log="$work/orca.log"
+
+start_private_x "$work/display"
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+  org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null
+
+# Orca's own last words, when something it should have said did not come.
+orca_fail() {
+  echo "--- the last lines of Orca's log:"
+  tail -n 40 "$log" 2>/dev/null || true
+  echo "--- what Orca wrote besides:"
+  tail -n 20 "$work/orca.out" 2>/dev/null || true
+  fail "$*"
+}
+
+# The phrases Orca spoke since the mark, one a line.
+spoken_since() { sed -n "$1,\$p" "$log" | sed -n "s/^.*SPEECH OUTPUT: '\(.*\)' *{.*$/\1/p"; }
+mark() { mark=$(($(wc -l <"$log") + 1)); }
+said() { spoken_since "$mark" | grep -qF -- "$1"; }
+# Waits until Orca has said the phrase since the last mark.
+expect_said() {
+  wait_until 20 said "$1" || orca_fail "Orca did not say \"$1\" (it said: $(spoken_since "$mark" | tr '\n' '|'))"
+  echo "ok: Orca says \"$1\""
+}
+# Presses keys, and expects Orca to say the phrase after them.
+keys_then_said() {
+  local phrase="$1"
+  shift
+  mark
+  xdotool key --delay 150 "$@"
+  expect_said "$phrase"
+}
+
+/usr/bin/python3 "$here/orca_line_by_line.py" --debug --debug-file="$log" \
+  --user-prefs="$work/orca" >"$work/orca.out" 2>&1 &
+orca=$!
+orca_up() { grep -q "ORCA: Starting registry" "$log" 2>/dev/null; }
+wait_until 60 orca_up || orca_fail "Orca did not come up within 60 seconds"
+kill -0 "$orca" 2>/dev/null || orca_fail "Orca ended at its start"
+echo "ok: Orca runs"
+
+mark
+(cd "$work/game" && exec "$program") &
+pid=$!
+expect_said "Lettrino frame"
+expect_said "Ende push button"
+
+keys_then_said "Neues Spiel push button" Tab
+xdotool key space
+# The first tile of the row: its letter, and where a dealt row stands.
+mark
+xdotool key --delay 150 Tab Tab Tab Tab
+expect_said "auf dem Titelbanner"
+letter="$(spoken_since "$mark" | sed -n 's/^\([A-Z]\) push button.*/\1/p; s/^\([A-Z]\)$/\1/p' | tail -n 1)"
+[ -n "$letter" ] || orca_fail "Orca did not say the tile's letter"
+echo "ok: the tile says its letter $letter"
+
+# Two steps down and three pixels right: the place is heard after each move, without asking.
+keys_then_said "Feld A1" ctrl+Down ctrl+Down ctrl+shift+Right ctrl+shift+Right ctrl+shift+Right
+announced() { [ "$(spoken_since "$mark" | grep -c "^notification Feld A1")" -eq 5 ]; }
+wait_until 10 announced || orca_fail "Orca did not say the place after each of five moves"
+echo "ok: Orca says the place after each of five moves"
+
+# Back to "Speichern" with the plain arrows, and saved.
+keys_then_said "Speichern push button" Left Left Left
+xdotool key space
+wait_until 10 test -s "$work/game/Lettrino.dat" || fail "Speichern saved nothing"
+/usr/bin/python3 - "$work/game/Lettrino.dat" <<'PY' || fail "the saved record does not hold the new place"
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+record = data[: data.find(b"TPF0", 4)] if data.find(b"TPF0", 4) > 0 else data
+def value(name):
+    at = record.index(bytes([len(name)]) + name) + 1 + len(name)
+    kind = record[at]
+    size = {2: 1, 3: 2, 4: 4}[kind]
+    return int.from_bytes(record[at + 1 : at + 1 + size], "little", signed=True)
+left, top = value(b"Left"), value(b"Top")
+print(f"the first record stands at {left}, {top}")
+sys.exit(0 if (left, top) == (30 + 3, 30 + 60) else 1)
+PY
+echo "ok: the saved record holds the new place"
+
+# "Laden" without a save file: the failure box's text is heard.
+rm "$work/game/Lettrino.dat"
+keys_then_said "Laden push button" Right
+mark
+xdotool key space
+expect_said "Datei Lettrino.dat kann nicht geöffnet werden."
+keys_then_said "Ende push button" Return Left Left Left
+xdotool key space
+wait_until 20 program_ended || fail "Ende did not end the program"
+wait "$pid" && code=0 || code=$?
+pid=""
+[ "$code" -eq 0 ] || fail "the program ended with $code"
+echo "--- all that Orca said:"
+spoken_since 1 | sed 's/^/  /'
+echo "all checks passed"
