@@ -10,6 +10,7 @@
 #include "tiles/Spielstein.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QCoreApplication>
@@ -66,6 +67,48 @@ void BM_DragMoveAgainstTwoWidgetMoves(benchmark::State& state)
     delete bare;
 }
 BENCHMARK(BM_DragMoveAgainstTwoWidgetMoves);
+
+// A thousand moves of the focused tile by Ctrl+Right and Ctrl+Left, each a key press and its
+// release through the form's window, against a thousand drag moves of the same tile, one
+// pixel each way along both axes, through the same window: a key must cost no more.
+void BM_ThousandKeyMovesAgainstThousandDragMoves(benchmark::State& state)
+{
+    ShownMainWindow window;
+    Lettrino1->BStartClick(nullptr);
+    auto* tile = dynamic_cast<TSpielstein*>(Lettrino1->Components(8));
+    tile->SetBounds(300, 200, 30, 30);
+    tile->SetFocus();
+    QWidget* peer = Lettrino1->Peer();
+    double keys = 0, drags = 0;
+    for (auto _ : state) {
+        auto t = Clock::now();
+        for (int i = 0; i < 1000; ++i) {
+            const Qt::Key key = (i & 1) ? Qt::Key_Left : Qt::Key_Right;
+            QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier);
+            QCoreApplication::sendEvent(peer, &press);
+            QCoreApplication::sendEvent(peer, &release);
+        }
+        keys += Seconds(t);
+        Lettrino1->Ziehen = true;
+        Lettrino1->XStart = 15;
+        Lettrino1->YStart = 15;
+        t = Clock::now();
+        for (int i = 0; i < 1000; ++i) {
+            const int d = (i & 1) ? -1 : 1;
+            const QPointF at(tile->Left() + 15 + d, tile->Top() + 15 + d);
+            QMouseEvent move(QEvent::MouseMove, at, peer->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+            QCoreApplication::sendEvent(peer, &move);
+        }
+        drags += Seconds(t);
+        Lettrino1->Ziehen = false;
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["keys_us_per_1000"] = keys * 1e6 / n;
+    state.counters["drags_us_per_1000"] = drags * 1e6 / n;
+    state.counters["ratio"] = keys / drags;
+}
+BENCHMARK(BM_ThousandKeyMovesAgainstThousandDragMoves)->Unit(benchmark::kMillisecond);
 
 // "Neues Spiel" on a dealt row (twenty tiles removed, twenty dealt) against removing twenty
 // bare push buttons and making and showing twenty new ones.
