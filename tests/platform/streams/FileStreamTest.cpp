@@ -5,6 +5,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/streams/FileStream.h"
 #include "support/Bytes.h"
+#include "support/ChildProcess.h"
 #include "support/Failure.h"
 #include "support/FileSizeLimit.h"
 #include "support/FileStreams.h"
@@ -13,12 +14,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -170,6 +174,34 @@ TEST_F(FileStreamTest, AWriteThatFailsPartWayFailsTheStreamAndKeepsTheEarlierFil
         EXPECT_EQ(ReadFile(kSaveName), earlier);
         EXPECT_EQ(Entries(), std::vector<std::string>{kSaveName});
     }
+}
+
+// A program run under a file-size limit has SIGXFSZ at its default, which would end it at the
+// first byte beyond the limit: the stream must make that a write failure of its own.
+TEST_F(FileStreamTest, AFileSizeLimitIsAWriteFailureEvenWithItsSignalAtTheDefault)
+{
+    const Bytes earlier = Pattern(30, 6);
+    WriteFile(kSaveName, earlier);
+    const auto said = InChild([] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit {};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 4096;
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return std::string("no limit");
+        const std::optional<Failure> failure = FailureOf([] {
+            TFileStream out(kSaveName, TFileMode::fmCreate);
+            const Bytes bytes = Pattern(300'000, 7);
+            out.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+            out.Commit();
+        });
+        return failure ? failure->className + ": " + failure->text : std::string("saved");
+    });
+    if (said == "no limit")
+        GTEST_SKIP() << "the file-size limit cannot be lowered here";
+    EXPECT_EQ(said.value_or("?"), "EWriteError: Stream-Write-Fehler");
+    EXPECT_EQ(ReadFile(kSaveName), earlier);
+    EXPECT_EQ(Entries(), std::vector<std::string>{kSaveName}) << "no new file and no lock file left";
 }
 
 } // namespace
