@@ -10,19 +10,25 @@
 
 namespace {
 
-TApplication theApplication;
+// Made before main and never destroyed: a program that ends through exit() (Qt ends so when it
+// loses the display) would otherwise destroy the forms after Qt's own objects were gone. A
+// program that ends normally destroys its forms in RunApplication, while Qt is whole.
+union LastingApplication {
+    LastingApplication() : object() {}
+    ~LastingApplication() {}
+    TApplication object;
+};
+LastingApplication theApplication;
 
 } // namespace
 
-TApplication* const Application = &theApplication;
+TApplication* const Application = &theApplication.object;
 
 TApplication::TApplication() : TComponent(nullptr)
 {
     SetFailureDisplay([](const std::exception& failure) { Application->HandleException(failure); });
 }
 
-// A program that ends through exit() while its forms stand (Qt does so when the display goes
-// away) destroys them here, while the application they report to is still whole.
 TApplication::~TApplication()
 {
     DestroyComponents();

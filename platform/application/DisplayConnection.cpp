@@ -1,6 +1,7 @@
 #include "platform/application/DisplayConnection.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QString>
 
 #include <cstdio>
@@ -20,18 +21,40 @@ struct HeldMessage {
 
 QtMessageHandler previousHandler = nullptr;
 std::vector<HeldMessage>* heldMessages = nullptr;
-const std::string* connectingProgram = nullptr;
+// Plain characters, never destroyed: the handlers below may run while exit() tears down.
+char programName[256] = "Lettrino";
+
+[[noreturn]] void EndWithLine(const char* says)
+{
+    std::fprintf(stderr, "%s: %s\n", programName, says);
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
+}
 
 void HoldWhileConnecting(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    if (type == QtFatalMsg) {
-        std::fprintf(stderr,
-            "%s: keine grafische Anzeige gefunden (DISPLAY oder WAYLAND_DISPLAY fehlt oder ist nicht erreichbar).\n",
-            connectingProgram->c_str());
-        std::fflush(stderr);
-        std::_Exit(EXIT_FAILURE);
-    }
+    if (type == QtFatalMsg)
+        EndWithLine("keine grafische Anzeige gefunden (DISPLAY oder WAYLAND_DISPLAY fehlt oder ist nicht erreichbar).");
     heldMessages->push_back({type, context.category, context.file, context.function, context.line, text});
+}
+
+// Qt says that its connection broke, then ends the process: X11 with exit(), which would run
+// the destructors of every static object while the forms and Qt's own stores are half gone,
+// Wayland with abort(). Either way nothing can be shown or asked any more, and no file of ours
+// is open for writing while Qt handles events, so the program ends here, at once.
+bool SaysDisplayIsLost(const QString& text)
+{
+    return text.contains(QLatin1String("X11 connection broke")) || text.contains(QLatin1String("Wayland connection"));
+}
+
+void WatchForLostDisplay(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if ((type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) && SaysDisplayIsLost(text))
+        EndWithLine("die Verbindung zur grafischen Anzeige ist abgebrochen.");
+    if (previousHandler)
+        previousHandler(type, context, text);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
 }
 
 void PassOn(const HeldMessage& m)
@@ -46,7 +69,7 @@ void PassOn(const HeldMessage& m)
 
 } // namespace
 
-std::unique_ptr<QApplication> ConnectToDisplay(int& argc, char** argv, const std::string& programName)
+std::unique_ptr<QApplication> ConnectToDisplay(int& argc, char** argv, const std::string& name)
 {
     // Qt takes X11 unless told otherwise; where only a Wayland display is named, take that.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
@@ -55,12 +78,20 @@ std::unique_ptr<QApplication> ConnectToDisplay(int& argc, char** argv, const std
 
     std::vector<HeldMessage> held;
     heldMessages = &held;
-    connectingProgram = &programName;
+    std::snprintf(programName, sizeof programName, "%s", name.c_str());
     previousHandler = qInstallMessageHandler(HoldWhileConnecting);
     auto application = std::make_unique<QApplication>(argc, argv);
-    qInstallMessageHandler(previousHandler);
+    qInstallMessageHandler(WatchForLostDisplay);
     heldMessages = nullptr;
-    connectingProgram = nullptr;
+    // Qt draws on X11 screens of 15 bits a pixel and more; on fewer the window stays black and
+    // every paint is refused. That is a display the program cannot use, like none at all.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen && screen->depth() > 0 && screen->depth() < 15) {
+        char says[160];
+        std::snprintf(says, sizeof says,
+            "die grafische Anzeige hat %d Bit Farbtiefe; das Programm braucht mindestens 15 Bit.", screen->depth());
+        EndWithLine(says);
+    }
     for (const HeldMessage& m : held)
         PassOn(m);
     return application;

@@ -1,7 +1,8 @@
 #pragma once
 // Connecting to the display: making the Qt application. When Qt cannot reach any display it
 // would print several lines and abort; here that is one line on stderr and exit code 1,
-// found out by Qt's own connection, not by a second one made only to look.
+// found out by Qt's own connection, not by a second one made only to look. A display of too few
+// colours to draw on ends the program the same way, and so does losing the display later.
 
 #include <memory>
 #include <string>
@@ -10,5 +11,6 @@ class QApplication;
 
 // Makes the Qt application on the display the environment names. Without a display it can
 // reach, writes "<programName>: keine grafische Anzeige ..." as one line and ends the process
-// with exit code 1. argc must outlive the application.
+// with exit code 1; so does a display of fewer than 15 bits a pixel, and, from then on, the
+// connection breaking. argc must outlive the application.
 std::unique_ptr<QApplication> ConnectToDisplay(int& argc, char** argv, const std::string& programName);

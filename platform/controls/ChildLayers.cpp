@@ -56,11 +56,12 @@ protected:
     }
 };
 
-// The controls with layers still hidden or repaints held back.
+// The controls with layers still hidden or repaints held back. Never destroyed, so that a control
+// destroyed while the program ends through exit() does not reach a list that is already gone.
 std::vector<ChildLayers*>& Pending()
 {
-    static std::vector<ChildLayers*> pending;
-    return pending;
+    static auto* pending = new std::vector<ChildLayers*>;
+    return *pending;
 }
 
 void ShowPendingWhenTheEventLoopRuns()
