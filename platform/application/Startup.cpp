@@ -4,6 +4,7 @@
 #include "platform/application/Application.h"
 #include "platform/application/DesignFonts.h"
 #include "platform/application/DisplayConnection.h"
+#include "platform/application/TerminationSignals.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/ProgramFile.h"
 
@@ -49,6 +50,7 @@ int RunApplication(int argc, char** argv, const std::function<void()>& buildForm
     const auto qtApplication = ConnectToDisplay(argc, argv, program.substr(program.find_last_of('/') + 1));
     fontConfiguration.wait();
     InstallAccessibility();
+    EndOnTerminationSignals();
     int exitCode = EXIT_SUCCESS;
     try {
         buildForms();
