@@ -88,8 +88,11 @@ void LoadTiles(TWinControl& window, const std::string& fileName, const TileHandl
 {
     // Opened before any tile goes, so that a missing file costs the player nothing.
     TFileStream file(fileName, TFileMode::fmOpenRead);
-    TProgressBox progress(&window, kLoading, window.ComponentCount(), "Abbrechen");
+    TProgressBox progress(&window, kRemovingTiles, window.ComponentCount(), "Abbrechen");
     RemoveAllTiles(window, &progress);
+    // Cancelled while the old tiles went: no record is read.
+    if (progress.Cancelled())
+        return;
     progress.Restart(kLoading, file.Size());
     ReadTiles(window, file, bindHandlers, &progress);
 }

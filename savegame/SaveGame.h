@@ -20,7 +20,8 @@ void SaveTiles(const TComponent& window, const std::string& fileName);
 // to the end of the file, gives it its handlers and shows it on the window. A file that does
 // not open raises EFOpenError and costs the window nothing; a record that fails raises its
 // failure and its tile goes at once, while the tiles read before it stay. A long load shows its
-// progress; cancelling it stops after the last whole tile, as if the file ended there.
+// progress; cancelling it stops after the last whole tile, as if the file ended there, and
+// cancelling while the old tiles go stops the removal and reads no record.
 void LoadTiles(TWinControl& window, const std::string& fileName, const TileHandlerBinding& bindHandlers);
 
 // The two halves of the above without the file: the record of every tile of the window written

@@ -12,6 +12,10 @@ class TSpielstein;
 // so that this folder needs to know nothing of it.
 using TileHandlerBinding = std::function<void(TSpielstein& tile)>;
 
+// What a box says while tiles are being removed.
+inline constexpr const char* kRemovingTiles = "Spielsteine werden entfernt …";
+
 // Destroys every tile that the owner owns, walking its component list from the last entry down.
-// A long removal shows its progress, in the given box or in one of its own.
+// A long removal shows its progress, in the given box or in one of its own; once the box is
+// cancelled, the removal stops, leaving the tiles not yet reached.
 void RemoveAllTiles(TComponent& owner, TProgressBox* progress = nullptr);

@@ -4,7 +4,9 @@
 // longer than ShowAfterMs, so short work shows nothing. From then on the box is modal over the
 // form: the application's events are handled between steps (the windows repaint, the box
 // moves), but no input reaches any other window, so no other command can start meanwhile.
-// Everything stays in the one thread: the work itself calls back into the event loop.
+// Everything stays in the one thread: the work itself calls back into the event loop. Input
+// that came before the box appeared is handled after the work, in order; a close of the window
+// the box stands over ends the program once the work has stopped.
 // Controls that the work makes appear as it goes and are repainted in batches, each when the
 // repaint can be afforded: a repaint draws every control beneath the new ones, so the whole of
 // event handling is kept to a tenth of the time, and the work stays in proportion to its size.
@@ -44,12 +46,17 @@ public:
     // How far the work has come, out of the total. Costs a look at the clock unless it is
     // time to show the box or to handle the events.
     void Step(std::int64_t done);
-    // Whether the player has asked to cancel (only a box with a cancel button can be).
+    // Whether the player has asked to cancel (only a box with a cancel button can be), or the
+    // program is to end: work stops the same way for both.
     bool Cancelled() const { return cancelled_; }
     bool Shown() const { return dialog_ != nullptr; }
 
 private:
+    class InputBefore;
+    class CloseWhileBlocked;
+
     void Show();
+    void PaintWhole();
     QWidget* Window() const;
 
     TWinControl* over_;
@@ -67,4 +74,6 @@ private:
     // How long the last round took that repainted what the work made.
     std::int64_t repaintTook_ = 0;
     ChildLayers::HoldBack holdBack_;
+    std::unique_ptr<InputBefore> inputBefore_;
+    std::unique_ptr<CloseWhileBlocked> closeWatch_;
 };

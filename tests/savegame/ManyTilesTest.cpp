@@ -200,6 +200,36 @@ TEST_F(ManyTilesTest, CancellingALoadKeepsTheTilesBeforeAndSavingAndLoadingWorkA
     EXPECT_EQ(State(), kept);
 }
 
+// The box says which stage it is in, and "Abbrechen" while the old tiles go stops the command
+// there: the tiles not yet reached stay, and no record is read.
+TEST_F(ManyTilesTest, CancellingWhileTheOldTilesGoStopsBeforeAnyRecordIsRead)
+{
+    ASSERT_EQ(EnterGameFolder(), "");
+    SaveDealtRowRepeated(100);
+    Load();
+    const auto before = State();
+    ASSERT_EQ(before.size(), 2000u);
+    const ProgressAtOnce atOnce;
+
+    std::vector<QString> said;
+    const auto saying = [&] {
+        auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (box && (said.empty() || said.back() != box->labelText()))
+            said.push_back(box->labelText());
+    };
+    ASSERT_TRUE(LoadCancelledWhen([&] {
+        saying();
+        return Tiles().size() < before.size();
+    }));
+    EXPECT_EQ(said, std::vector<QString>{QString::fromUtf8("Spielsteine werden entfernt …")});
+    const auto after = State();
+    EXPECT_GT(after.size(), 0u) << "the removal stopped";
+    ASSERT_LT(after.size(), before.size());
+    EXPECT_EQ(after, std::vector<TileState>(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(after.size())))
+        << "only the old tiles not yet reached stay; no record was read";
+    EXPECT_TRUE(failures.messages.empty());
+}
+
 // Bytes of the file from offset, as many as fit the buffer.
 std::size_t ReadAt(int fd, std::vector<char>& buffer, off_t offset)
 {
