@@ -4,6 +4,7 @@
 #include "platform/forms/FrameHints.h"
 #include "platform/controls/Image.h"
 #include "platform/controls/Jpeg.h"
+#include "platform/forms/ScreenPlacement.h"
 #include "platform/core/Text.h"
 
 #include <QPainter>
@@ -107,6 +108,8 @@ void TForm::Show()
     SetVisible(true);
     CreatePeer();
     ApplyFrameHints(Peer(), borderStyle_);
+    // Placed by its client size now; by its whole frame once the window manager has framed it.
+    FitOnScreen(*Peer(), QPoint(Left(), Top()));
     Peer()->show();
     // The request to map the window has gone out; the pictures decode meanwhile.
     DecodePicturesAhead();

@@ -1,6 +1,7 @@
 #include "platform/forms/FormWidget.h"
 
 #include "platform/forms/Form.h"
+#include "platform/forms/ScreenPlacement.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -30,6 +31,11 @@ bool TFormWidget::event(QEvent* e)
 
 void TFormWidget::paintEvent(QPaintEvent*)
 {
+    // By its first paint the window is mapped, and its frame is known to fit it on the screen.
+    if (!placed_) {
+        placed_ = true;
+        FitOnScreen(*this, QPoint(form_.Left(), form_.Top()));
+    }
     QPainter painter(this);
     form_.PaintSurface(painter);
 }

@@ -26,4 +26,5 @@ protected:
 
 private:
     TForm& form_;
+    bool placed_ = false;
 };
