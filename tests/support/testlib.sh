@@ -16,7 +16,8 @@ wait_until() {
 x_answers() { xdpyinfo >/dev/null 2>&1; }
 
 # An X server of the script's own, on a display number that it picks itself and writes to the
-# file given, answering once this returns. Sets xvfb to its process and exports DISPLAY. It
+# file given, answering once this returns; its screen is 1024x768x24 unless a second argument
+# gives another. Sets xvfb to its process and exports DISPLAY. It
 # does not reset when its last client goes: a program or window manager started during a reset
 # cannot connect, and without a window manager the program that ends is often the last client.
 # A second argument is the screen's size and depth (1024x768x24 unless given).

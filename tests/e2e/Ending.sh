@@ -1,0 +1,230 @@
+#!/usr/bin/env bash
+# The real program ended in every way a desktop ends programs, each under an X server of its
+# own: the display killed in each state (exit 1, one line on stderr, no crash and no sanitizer
+# report), a file-size limit around "Speichern" (the failure box, the earlier file kept),
+# SIGTERM during a save (exit as a close), a window manager's close during a long "Laden" and
+# an "Ende" clicked before its box appeared (the program ends after it), a display of 8 bits
+# (one line, exit 1), and screens too small for the designed place. Nothing may be left beside
+# the save.
+#   Ending.sh <program>
+set -euo pipefail
+program="$(readlink -f "$1")"
+here="$(dirname "$(readlink -f "$0")")"
+work="$(mktemp -d)"
+xvfb="" wm="" pid=""
+cleanup() {
+  for p in "$pid" "$wm" "$xvfb"; do [ -n "$p" ] && kill -9 "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+unset QT_QPA_PLATFORM
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
+source "$here/../support/testlib.sh"
+game="$work/game"
+
+# A save of 100,000 tiles: its "Laden" and its "Speichern" take long enough to be caught at.
+python3 "$here/../support/savefile.py" tiles "$work/big.dat" 100000
+
+start_x() { start_private_x "$work/display" "${1:-1024x768x24}"; }
+stop_x() {
+  [ -n "$wm" ] && { kill "$wm" 2>/dev/null || true; wait "$wm" 2>/dev/null || true; }
+  [ -n "$xvfb" ] && { kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; }
+  wm="" xvfb=""
+}
+wm_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+start_openbox() {
+  openbox --sm-disable >/dev/null 2>&1 &
+  wm=$!
+  wait_until 90 wm_runs || fail "openbox did not start"
+  sleep 0.5
+}
+
+window_or_end() {
+  window="$(xdotool search --onlyvisible --name '^Lettrino$' 2>/dev/null | head -n 1 || true)"
+  [ -n "$window" ] || program_ended
+}
+# Starts the program in a fresh game folder, holding the save file given, if any; a command
+# given after it runs the program (a shell that lowers a limit first, say).
+start() {
+  rm -rf "$game"
+  mkdir "$game"
+  [ -z "${1:-}" ] || cp "$1" "$game/Lettrino.dat"
+  shift || true
+  (cd "$game" && exec "${@:-$program}") >"$work/out" 2>"$work/err" &
+  pid=$!
+  window=""
+  wait_until 60 window_or_end || true
+  [ -n "$window" ] || fail "no window; stderr: $(cat "$work/err")"
+  sleep 0.5
+}
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+neues_spiel() { click 149 372; }
+speichern() { click 387 372; }
+laden() { click 467 372; }
+ende() { click 547 372; }
+# Another top-level window of the program: the failure box or the progress box.
+box() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$window" | head -n 1 || true; }
+box_shown() { [ -n "$(box)" ]; }
+box_gone() { [ -z "$(box)" ]; }
+hidden_files() { find "$game" -mindepth 1 -name '.*' | sed "s|$game/||" | tr '\n' ' '; }
+
+# Waits for the program's end and checks its exit code; stderr is kept in $work/err.
+expect_end() {
+  local what="$1" wanted="$2" code
+  wait_until "${3:-60}" program_ended || { kill -9 "$pid"; fail "$what: the program did not end; stderr: $(tail -n 3 "$work/err")"; }
+  wait "$pid" && code=0 || code=$?
+  pid=""
+  [ "$code" -eq "$wanted" ] || fail "$what: exit $code, not $wanted; stderr: $(tail -n 5 "$work/err")"
+  [ -z "$(hidden_files)" ] || fail "$what: left $(hidden_files)"
+}
+# The program ended with 1 and said why in one line.
+expect_one_line() {
+  expect_end "$1" 1
+  [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "$2" "$work/err" \
+    || fail "$1: stderr is not one line about the display: $(head -c 2000 "$work/err")"
+}
+kill_x() {
+  kill -9 "$xvfb"
+  wait "$xvfb" 2>/dev/null || true
+  xvfb=""
+}
+
+# --- the display killed in each state
+for state in idle box after-box laden drag speichern; do
+  start_x
+  case "$state" in
+    idle) start ;;
+    box|after-box)
+      start
+      laden # no save file: the failure box
+      wait_until 20 box_shown || fail "$state: no failure box"
+      if [ "$state" = after-box ]; then
+        xdotool key Return
+        wait_until 10 box_gone || fail "$state: the failure box stays"
+      fi ;;
+    laden)
+      start "$work/big.dat"
+      laden
+      wait_until 60 box_shown || fail "laden: no progress box" ;;
+    drag)
+      start
+      neues_spiel
+      sleep 0.5
+      xdotool mousemove --window "$window" 45 45 mousedown 1 mousemove --window "$window" 80 120 ;;
+    speichern)
+      start "$work/big.dat"
+      laden
+      wait_until 60 box_shown || fail "speichern: no progress box while loading"
+      wait_until 120 box_gone || fail "speichern: the load did not end"
+      sleep 0.5
+      speichern
+      wait_until 10 test -n "$(hidden_files)" || fail "speichern: no save under way" ;;
+  esac
+  kill_x
+  expect_one_line "the display killed ($state)" "Anzeige"
+  if [ "$state" = speichern ]; then
+    [ "$(ls -A "$game")" = Lettrino.dat ] && [ -s "$game/Lettrino.dat" ] || fail "speichern: the folder holds $(ls -A "$game")"
+  fi
+  echo "ok: the display killed ($state): exit 1, $(cat "$work/err")"
+done
+
+# --- a display of 8 bits a pixel
+start_x 1024x768x8
+code=0
+(cd "$work" && timeout 60 "$program") >"$work/out" 2>"$work/err" || code=$?
+[ "$code" -eq 1 ] && [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "Farbtiefe" "$work/err" \
+  || fail "8 bits: exit $code, stderr: $(head -c 2000 "$work/err")"
+echo "ok: 8 bits a pixel: exit 1, $(cat "$work/err")"
+stop_x
+
+start_x
+# --- a file-size limit (in 1024-byte blocks) that twenty tiles pass and forty do not
+printf 'frueher' >"$work/earlier.dat"
+start "$work/earlier.dat" bash -c 'ulimit -f 2 && exec "$0"' "$program"
+neues_spiel
+click 248 372 # Neue Buchstaben
+sleep 0.5
+speichern
+wait_until 20 box_shown || fail "file-size limit: no failure box; stderr: $(tail -n 3 "$work/err")"
+cmp -s "$game/Lettrino.dat" "$work/earlier.dat" || fail "file-size limit: the earlier file changed"
+[ "$(ls -A "$game")" = Lettrino.dat ] || fail "file-size limit: the folder holds $(ls -A "$game")"
+xdotool key Return
+wait_until 10 box_gone || fail "file-size limit: the failure box stays"
+ende
+expect_end "file-size limit" 0
+cmp -s "$game/Lettrino.dat" "$work/earlier.dat" || fail "file-size limit: the earlier file changed at the end"
+echo "ok: a file-size limit: the failure box, the earlier file kept, nothing beside it"
+
+# --- SIGTERM during a save of 100,000 tiles; each of the three signals when idle
+start "$work/big.dat"
+laden
+wait_until 60 box_shown || fail "SIGTERM: no progress box while loading"
+wait_until 120 box_gone || fail "SIGTERM: the load did not end"
+sleep 0.5
+speichern
+wait_until 10 test -n "$(hidden_files)" || fail "SIGTERM: no save under way"
+kill -TERM "$pid"
+expect_end "SIGTERM during Speichern" 0
+[ "$(ls -A "$game")" = Lettrino.dat ] || fail "SIGTERM: the folder holds $(ls -A "$game")"
+cmp -s "$game/Lettrino.dat" "$work/big.dat" && fail "SIGTERM: the save did not finish"
+echo "ok: SIGTERM during Speichern: the save finished, exit 0, nothing beside it"
+for signal in TERM INT HUP; do
+  start
+  kill -"$signal" "$pid"
+  expect_end "SIG$signal when idle" 0 20
+  [ ! -e "$game/Lettrino.dat" ] || fail "SIG$signal saved the game"
+  echo "ok: SIG$signal when idle: exit 0, nothing saved"
+done
+stop_x
+
+# --- closes during a long "Laden", under a window manager
+if command -v openbox >/dev/null && command -v wmctrl >/dev/null; then
+  start_x
+  start_openbox
+  start "$work/big.dat"
+  laden
+  wait_until 60 box_shown || fail "close during Laden: no progress box"
+  sleep 0.3
+  wmctrl -i -c "$window"
+  expect_end "the window manager's close during Laden" 0 30
+  echo "ok: the window manager's close during Laden ends the program"
+
+  start "$work/big.dat"
+  laden
+  ende # before the progress box appears
+  box_gone || fail "Ende before the box: the box was already there"
+  wait_until 60 box_shown || fail "Ende before the box: no progress box"
+  expect_end "Ende clicked before the progress box" 0 120
+  echo "ok: Ende clicked before the progress box ends the program after the load"
+  stop_x
+
+  # --- placement: on a screen too small for the designed place the whole frame is on it; on a
+  # large one it stands at the designed place.
+  for screen in 720x500x24 640x480x24 1280x1024x24; do
+    start_x "$screen"
+    start_openbox
+    start
+    sleep 0.5
+    info="$(xwininfo -id "$window")"
+    extents="$(xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ' ')"
+    IFS=, read -r left right top bottom <<<"$extents"
+    x=$(($(awk '/Absolute upper-left X:/ {print $4}' <<<"$info") - left))
+    y=$(($(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info") - top))
+    w=$(($(awk '/Width:/ {print $2}' <<<"$info") + left + right))
+    h=$(($(awk '/Height:/ {print $2}' <<<"$info") + top + bottom))
+    IFS=x read -r sw sh _ <<<"$screen"
+    case "$screen" in
+      1280x*) [ "$x,$y" = 136,148 ] || fail "$screen: frame at $x,$y" ;;
+      # Beyond both far edges at 136,148: pulled back just enough to fit.
+      720x*) [ "$x" -eq $((sw - w)) ] && [ "$y" -eq $((sh - h)) ] || fail "$screen: frame $w x $h at $x,$y" ;;
+      *) [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ "$x" -lt "$sw" ] && [ "$y" -lt "$sh" ] || fail "$screen: frame at $x,$y" ;;
+    esac
+    echo "ok: a screen of $screen: frame $w x $h at $x,$y"
+    ende
+    expect_end "Ende on $screen" 0
+    stop_x
+  done
+else
+  echo "skip: openbox or wmctrl is not installed"
+fi
