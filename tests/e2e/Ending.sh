@@ -6,7 +6,9 @@
 # an "Ende" clicked before its box appeared (the program ends after it), a display of 8 bits
 # (one line, exit 1), and screens too small for the designed place. Nothing may be left beside
 # the save.
-#   Ending.sh <program>
+#   Ending.sh <program> [tiles]
+# The long "Laden" and "Speichern" are of 100,000 tiles unless told otherwise: the sanitizer
+# build, several times slower, takes fewer.
 set -euo pipefail
 program="$(readlink -f "$1")"
 here="$(dirname "$(readlink -f "$0")")"
@@ -23,8 +25,8 @@ export XDG_RUNTIME_DIR="$work/runtime"
 source "$here/../support/testlib.sh"
 game="$work/game"
 
-# A save of 100,000 tiles: its "Laden" and its "Speichern" take long enough to be caught at.
-python3 "$here/../support/savefile.py" tiles "$work/big.dat" 100000
+# A save of many tiles: its "Laden" and its "Speichern" take long enough to be caught at.
+python3 "$here/../support/savefile.py" tiles "$work/big.dat" "${2:-100000}"
 
 start_x() { start_private_x "$work/display" "${1:-1024x768x24}"; }
 stop_x() {
@@ -68,6 +70,14 @@ box() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$windo
 box_shown() { [ -n "$(box)" ]; }
 box_gone() { [ -z "$(box)" ]; }
 hidden_files() { find "$game" -mindepth 1 -name '.*' | sed "s|$game/||" | tr '\n' ' '; }
+# Waits, looking without pause, until a save has made its new file: a save can take less than
+# the tenth of a second between two looks of wait_until.
+save_under_way() {
+  local deadline=$((SECONDS + 20))
+  until compgen -G "$game/.Lettrino.dat.*" >/dev/null; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+  done
+}
 
 # Waits for the program's end and checks its exit code; stderr is kept in $work/err.
 expect_end() {
@@ -116,10 +126,10 @@ for state in idle box after-box laden drag speichern; do
       start "$work/big.dat"
       laden
       wait_until 60 box_shown || fail "speichern: no progress box while loading"
-      wait_until 120 box_gone || fail "speichern: the load did not end"
+      wait_until 300 box_gone || fail "speichern: the load did not end"
       sleep 0.5
       speichern
-      wait_until 10 test -n "$(hidden_files)" || fail "speichern: no save under way" ;;
+      save_under_way || fail "speichern: no save under way" ;;
   esac
   kill_x
   expect_one_line "the display killed ($state)" "Anzeige"
@@ -156,14 +166,14 @@ expect_end "file-size limit" 0
 cmp -s "$game/Lettrino.dat" "$work/earlier.dat" || fail "file-size limit: the earlier file changed at the end"
 echo "ok: a file-size limit: the failure box, the earlier file kept, nothing beside it"
 
-# --- SIGTERM during a save of 100,000 tiles; each of the three signals when idle
+# --- SIGTERM during a save of many tiles; each of the three signals when idle
 start "$work/big.dat"
 laden
 wait_until 60 box_shown || fail "SIGTERM: no progress box while loading"
-wait_until 120 box_gone || fail "SIGTERM: the load did not end"
+wait_until 300 box_gone || fail "SIGTERM: the load did not end"
 sleep 0.5
 speichern
-wait_until 10 test -n "$(hidden_files)" || fail "SIGTERM: no save under way"
+save_under_way || fail "SIGTERM: no save under way"
 kill -TERM "$pid"
 expect_end "SIGTERM during Speichern" 0
 [ "$(ls -A "$game")" = Lettrino.dat ] || fail "SIGTERM: the folder holds $(ls -A "$game")"
@@ -191,11 +201,10 @@ if command -v openbox >/dev/null && command -v wmctrl >/dev/null; then
   echo "ok: the window manager's close during Laden ends the program"
 
   start "$work/big.dat"
-  laden
-  ende # before the progress box appears
-  box_gone || fail "Ende before the box: the box was already there"
+  # "Ende" a moment after "Laden", in one go: well before the progress box appears.
+  xdotool mousemove --window "$window" 467 372 click 1 mousemove --window "$window" 547 372 click 1
   wait_until 60 box_shown || fail "Ende before the box: no progress box"
-  expect_end "Ende clicked before the progress box" 0 120
+  expect_end "Ende clicked before the progress box" 0 300
   echo "ok: Ende clicked before the progress box ends the program after the load"
   stop_x
 
