@@ -70,13 +70,20 @@ box() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$windo
 box_shown() { [ -n "$(box)" ]; }
 box_gone() { [ -z "$(box)" ]; }
 hidden_files() { find "$game" -mindepth 1 -name '.*' | sed "s|$game/||" | tr '\n' ' '; }
-# Waits, looking without pause, until a save has made its new file: a save can take less than
-# the tenth of a second between two looks of wait_until.
-save_under_way() {
-  local deadline=$((SECONDS + 20))
-  until compgen -G "$game/.Lettrino.dat.*" >/dev/null; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-  done
+# Clicks "Speichern" and, the moment the save has made its new file, runs the command given: a
+# save of many tiles can be over within a few hundredths of a second of the click, before a look
+# made after the click returns, so the watch begins before it, looking without pause.
+during_save() {
+  (
+    deadline=$((SECONDS + 20))
+    until compgen -G "$game/.Lettrino.dat.*" >/dev/null; do
+      [ "$SECONDS" -lt "$deadline" ] || exit 1
+    done
+    "$@"
+  ) &
+  local watcher=$!
+  speichern
+  wait "$watcher"
 }
 
 # Waits for the program's end and checks its exit code; stderr is kept in $work/err.
@@ -95,7 +102,7 @@ expect_one_line() {
     || fail "$1: stderr is not one line about the display: $(head -c 2000 "$work/err")"
 }
 kill_x() {
-  kill -9 "$xvfb"
+  kill -9 "$xvfb" 2>/dev/null || true
   wait "$xvfb" 2>/dev/null || true
   xvfb=""
 }
@@ -128,8 +135,7 @@ for state in idle box after-box laden drag speichern; do
       wait_until 60 box_shown || fail "speichern: no progress box while loading"
       wait_until 300 box_gone || fail "speichern: the load did not end"
       sleep 0.5
-      speichern
-      save_under_way || fail "speichern: no save under way" ;;
+      during_save kill -9 "$xvfb" || fail "speichern: no save under way" ;;
   esac
   kill_x
   expect_one_line "the display killed ($state)" "Anzeige"
@@ -172,9 +178,7 @@ laden
 wait_until 60 box_shown || fail "SIGTERM: no progress box while loading"
 wait_until 300 box_gone || fail "SIGTERM: the load did not end"
 sleep 0.5
-speichern
-save_under_way || fail "SIGTERM: no save under way"
-kill -TERM "$pid"
+during_save kill -TERM "$pid" || fail "SIGTERM: no save under way"
 expect_end "SIGTERM during Speichern" 0
 [ "$(ls -A "$game")" = Lettrino.dat ] || fail "SIGTERM: the folder holds $(ls -A "$game")"
 cmp -s "$game/Lettrino.dat" "$work/big.dat" && fail "SIGTERM: the save did not finish"
