@@ -16,7 +16,19 @@ here="$(dirname "$(readlink -f "$0")")"
 source "$here/../support/testlib.sh"
 work="$(mktemp -d)"
 xvfb="" orca="" pid=""
-stop() { [ -n "$1" ] && kill "$1" 2>/dev/null && wait "$1" 2>/dev/null; true; }
+# Ends a process: asked first, by force once it has not ended within five seconds, so that a
+# program stuck in a call to a screen reader that went away cannot hold the test.
+stop() {
+  [ -n "$1" ] || return 0
+  kill "$1" 2>/dev/null || return 0
+  local i
+  for i in $(seq 50); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -9 "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
 trap 'stop "$pid"; stop "$orca"; stop "$xvfb"; rm -rf "$work"' EXIT
 unset QT_QPA_PLATFORM
 mkdir -p "$work/game" "$work/home" "$work/orca"
@@ -66,9 +78,20 @@ wait_until 60 orca_up || orca_fail "Orca did not come up within 60 seconds"
 kill -0 "$orca" 2>/dev/null || orca_fail "Orca ended at its start"
 echo "ok: Orca runs"
 
+start_program() {
+  (cd "$work/game" && exec "$program") &
+  pid=$!
+}
+# A program started in the moment Orca's registry comes up can miss it and is never heard, as
+# a player's would be if both started at once; such a start is made once more.
 mark
-(cd "$work/game" && exec "$program") &
-pid=$!
+start_program
+if ! wait_until 20 said "Lettrino frame"; then
+  echo "Orca did not hear the window come up; the program starts once more"
+  stop "$pid"
+  mark
+  start_program
+fi
 expect_said "Lettrino frame"
 expect_said "Ende push button"
 
