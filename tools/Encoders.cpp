@@ -59,13 +59,11 @@ void Put32(Bytes& out, std::uint32_t v)
     Put16(out, v >> 16);
 }
 
-} // namespace
-
-Bytes EncodeBmp4(const IndexedImage& image)
+// The file header and the 40-byte info header of an uncompressed BMP at 96 dots per inch, rows
+// bottom to top, with the palette of the given number of colours to follow.
+Bytes BmpHeaders(int width, int height, std::uint16_t bits, std::uint32_t colours, std::uint32_t pixelBytes)
 {
-    const std::uint32_t rowBytes = ((static_cast<std::uint32_t>(image.width) * 4 + 31) / 32) * 4;
-    const std::uint32_t pixelBytes = rowBytes * static_cast<std::uint32_t>(image.height);
-    const std::uint32_t offset = 14 + 40 + 16 * 4;
+    const std::uint32_t offset = 14 + 40 + colours * 4;
     Bytes out;
     out.push_back('B');
     out.push_back('M');
@@ -74,16 +72,26 @@ Bytes EncodeBmp4(const IndexedImage& image)
     Put32(out, offset);
 
     Put32(out, 40);
-    Put32(out, static_cast<std::uint32_t>(image.width));
-    Put32(out, static_cast<std::uint32_t>(image.height)); // positive: rows bottom to top
+    Put32(out, static_cast<std::uint32_t>(width));
+    Put32(out, static_cast<std::uint32_t>(height)); // positive: rows bottom to top
     Put16(out, 1);
-    Put16(out, 4);
+    Put16(out, bits);
     Put32(out, 0); // no compression
     Put32(out, pixelBytes);
     Put32(out, 3780); // 96 dots per inch
     Put32(out, 3780);
-    Put32(out, 16);
+    Put32(out, colours);
     Put32(out, 0);
+    return out;
+}
+
+} // namespace
+
+Bytes EncodeBmp4(const IndexedImage& image)
+{
+    const std::uint32_t rowBytes = ((static_cast<std::uint32_t>(image.width) * 4 + 31) / 32) * 4;
+    const std::uint32_t pixelBytes = rowBytes * static_cast<std::uint32_t>(image.height);
+    Bytes out = BmpHeaders(image.width, image.height, 4, 16, pixelBytes);
     for (const auto& c : image.palette) {
         out.push_back(c[2]);
         out.push_back(c[1]);
@@ -105,25 +113,7 @@ Bytes EncodeBmp24(const Image8& image)
 {
     const std::uint32_t rowBytes = ((static_cast<std::uint32_t>(image.width) * 24 + 31) / 32) * 4;
     const std::uint32_t pixelBytes = rowBytes * static_cast<std::uint32_t>(image.height);
-    const std::uint32_t offset = 14 + 40;
-    Bytes out;
-    out.push_back('B');
-    out.push_back('M');
-    Put32(out, offset + pixelBytes);
-    Put32(out, 0);
-    Put32(out, offset);
-
-    Put32(out, 40);
-    Put32(out, static_cast<std::uint32_t>(image.width));
-    Put32(out, static_cast<std::uint32_t>(image.height)); // positive: rows bottom to top
-    Put16(out, 1);
-    Put16(out, 24);
-    Put32(out, 0); // no compression
-    Put32(out, pixelBytes);
-    Put32(out, 3780); // 96 dots per inch
-    Put32(out, 3780);
-    Put32(out, 0);
-    Put32(out, 0);
+    Bytes out = BmpHeaders(image.width, image.height, 24, 0, pixelBytes);
     for (int y = image.height - 1; y >= 0; --y) {
         Bytes row(rowBytes, 0);
         for (int x = 0; x < image.width; ++x) {
