@@ -80,9 +80,11 @@ void TLettrino1::BuildDesign()
     Font().SetColor(clWindowText);
     Font().SetStyle(0);
     QIcon icon(QPixmap::fromImage(DecodeBmp(ProgramIcon())));
-    // A window manager on a scaled screen asks for the icon at twice its size.
-    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->devicePixelRatio() > 1)
+    // A window manager on a scaled screen asks for the icon at one and a half or twice its size.
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->devicePixelRatio() > 1) {
+        icon.addPixmap(QPixmap::fromImage(DecodeBmp(ProgramIcon1_5x())));
         icon.addPixmap(QPixmap::fromImage(DecodeBmp(ProgramIcon2x())));
+    }
     SetIcon(icon);
     SetPixelsPerInch(96);
     SetTextHeight(13);

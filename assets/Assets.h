@@ -15,6 +15,7 @@ QByteArray ProgramIcon();       // 32 × 32
 QByteArray BackgroundPicture2x(); // 1332 × 856
 QByteArray TitleBanner2x();       // 1212 × 128
 QByteArray BoardPicture2x();      // 1190 × 638
+QByteArray ProgramIcon1_5x();     // 48 × 48, 24 bits
 QByteArray ProgramIcon2x();       // 64 × 64, 24 bits
 
 } // namespace assets
@@ -25,6 +26,7 @@ using assets::BackgroundPicture2x;
 using assets::BoardPicture;
 using assets::BoardPicture2x;
 using assets::ProgramIcon;
+using assets::ProgramIcon1_5x;
 using assets::ProgramIcon2x;
 using assets::TitleBanner;
 using assets::TitleBanner2x;

@@ -43,8 +43,9 @@ int main(int argc, char** argv)
              Write(folder + "/title_banner" + suffix, EncodeJpeg(MakeTitleBanner(scale), 100)) &&
              Write(folder + "/background" + suffix, EncodeJpeg(MakeBackgroundPicture(scale), 92));
     }
-    // The icon as the window shows it, and at the size a window manager asks for at 2x.
+    // The icon as the window shows it, and at the sizes a window manager asks for at 1.5x and 2x.
     ok = ok && Write(folder + "/program_icon.bmp", EncodeBmp4(MakeProgramIcon())) &&
+         Write(folder + "/program_icon@1.5x.bmp", EncodeBmp24(DrawProgramIcon(48))) &&
          Write(folder + "/program_icon@2x.bmp", EncodeBmp24(DrawProgramIcon(64)));
     return ok ? 0 : 1;
 }

@@ -26,6 +26,7 @@ const struct {
     {"background@2x.jpg", assets::BackgroundPicture2x},
     {"title_banner@2x.jpg", assets::TitleBanner2x},
     {"board@2x.jpg", assets::BoardPicture2x},
+    {"program_icon@1.5x.bmp", assets::ProgramIcon1_5x},
     {"program_icon@2x.bmp", assets::ProgramIcon2x},
 };
 

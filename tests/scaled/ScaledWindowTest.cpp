@@ -2,6 +2,7 @@
 // offers): laid out in logical pixels as designed, drawn in the screen's device pixels, with
 // its pictures meeting the window's edges and each other.
 #include "assets/Assets.h"
+#include "platform/controls/Bmp.h"
 #include "platform/controls/Jpeg.h"
 #include "platform/forms/ScreenScaling.h"
 #include "support/MainWindowTest.h"
@@ -120,6 +121,26 @@ TEST_F(ScaledWindow, ThePicturesAreDrawnFromTheirDoubleSizeCopies)
     // Only the pictures this screen needs were decoded.
     EXPECT_FALSE(Window().IMGlettrino->UndecodedJpeg(1).isNull());
     EXPECT_FALSE(Window().IMGSpielfeld->UndecodedJpeg(1).isNull());
+}
+
+// A window manager on a scaled screen asks for the icon at the screen's scale: each size it may
+// ask for is there, drawn at that size, not another size scaled.
+TEST_F(ScaledWindow, TheIconIsThereAtEachSizeAWindowManagerAsksFor)
+{
+    const QIcon& icon = Window().Peer()->windowIcon();
+    const struct {
+        int size;
+        QByteArray (*bmp)();
+    } sizes[] = {{32, ProgramIcon}, {48, ProgramIcon1_5x}, {64, ProgramIcon2x}};
+    for (const auto& s : sizes) {
+        SCOPED_TRACE(s.size);
+        EXPECT_TRUE(icon.availableSizes().contains(QSize(s.size, s.size)));
+        const QImage drawn = DecodeBmp(s.bmp()).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(drawn.size(), QSize(s.size, s.size));
+        const QImage given = icon.pixmap(QSize(s.size, s.size), 1.0).toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(given.size(), drawn.size());
+        EXPECT_TRUE(given == drawn);
+    }
 }
 
 } // namespace
