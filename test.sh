@@ -35,6 +35,10 @@ for bench in "$root"/build/bench/*Bench; do
   [ "$(basename "$bench")" = ShownWindowBench ] && filter=(--benchmark_filter=-/100000)
   timeout 600 "$bench" --benchmark_min_time=0.05 "${filter[@]}"
 done
+# The shown window once more as on a desktop at 200 %: each command should stand to its floor
+# as it does at 1.
+shown="$root/build/bench/ShownWindowBench"
+[ ! -x "$shown" ] || timeout 600 "$shown" --scale=2 --benchmark_min_time=0.05 --benchmark_filter=-/100000
 
 echo "== tests"
 (cd "$root/build" && ctest --output-on-failure -j"$jobs")

@@ -8,7 +8,11 @@
 // server having caught up. The pointer stands on "Laden" while the commands run, as it does
 // when a player clicks it; for the bare buttons it stands outside their window, where Qt does
 // least for a new widget. Reported: cost per tile, its ratio to the bare buttons', and how the
-// cost per tile at 10,000 and 100,000 compares with that at 1,000.
+// cost per tile at 10,000 and 100,000 compares with that at 1,000. Beside the commands, one drag
+// move of a tile against a bare push button moved as far.
+//
+// "--scale=2" runs all of it as on a desktop at 200 %, where a command and its floor should
+// stand to each other as they do at scale 1.
 //
 // Whatever appears on a window under the pointer makes Qt ask the X server where the pointer
 // is (for the synthetic enter and leave), a round trip that no command on a clicked window can
@@ -29,9 +33,14 @@
 #include "platform/controls/FailureBoundary.h"
 #include "support/MainWindow.h"
 #include "support/ScratchFolder.h"
+#include "tiles/Spielstein.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
@@ -40,6 +49,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -338,6 +348,48 @@ BENCHMARK(BM_NeueBuchstaben)->Apply(Sizes)->Arg(10000)->Iterations(20);
 BENCHMARK(BM_NeueBuchstaben)->Apply(Sizes)->Arg(100000)->Iterations(5);
 SHOWN_BENCHMARK(BM_Speichern);
 
+// One drag move of a tile of a dealt row, as the form's window hears it from the pointer, and
+// everything up to the window being painted; its floor, a bare push button of the tile's size
+// moved by as much on the bare window, in two steps as the tile's place changes, painted.
+// The pointer stands away from both windows.
+void BM_DragMove(benchmark::State& state)
+{
+    Window window(state.range(0));
+    auto* tile = dynamic_cast<TSpielstein*>(Lettrino1->Components(8));
+    BareWindow bare;
+    auto* button = new QPushButton("Q", &bare.widget);
+    button->setGeometry(tile->Left(), tile->Top(), tile->Width(), tile->Height());
+    button->show();
+    PointAway();
+    QWidget* peer = Lettrino1->Peer();
+    Lettrino1->Ziehen = true;
+    Lettrino1->XStart = 15;
+    Lettrino1->YStart = 15;
+    Totals ours, floor;
+    int step = 0;
+    for (auto _ : state) {
+        // The pointer goes one pixel right and down of where the tile was grabbed, or back.
+        const int d = (step++ & 1) ? -1 : 1;
+        const QPointF at(tile->Left() + 15 + d, tile->Top() + 15 + d);
+        QMouseEvent move(QEvent::MouseMove, at, peer->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+        Stopwatch t;
+        QCoreApplication::sendEvent(peer, &move);
+        Settle();
+        state.SetIterationTime(t.Seconds());
+        ours.Add(t);
+        t = Stopwatch();
+        button->move(button->x() + d, button->y());
+        button->move(button->x(), button->y() + d);
+        Settle();
+        floor.Add(t);
+    }
+    Lettrino1->Ziehen = false;
+    Report(state, ours, floor, {}, 1);
+    delete button;
+}
+// On the dealt row, twenty tiles.
+BENCHMARK(BM_DragMove)->Apply(Sizes)->Arg(20)->Iterations(200);
+
 // The heap in use after 100 and after 10,000 "Neues Spiel", each painted: the tiles of one
 // game and what Qt keeps for them must go with them.
 void BM_HeapOverNeuesSpiel(benchmark::State& state)
@@ -376,7 +428,9 @@ void Summary(const bench::Results& results)
         for (const auto& [tiles, r] : sizes) {
             const bench::Result& c = *r;
             const auto floorAt = sizes.find(std::min<long>(tiles, kLargestFloor));
-            std::printf("%-18s %6ld tiles: %8.2f us per tile (CPU %8.2f)", command.c_str(), tiles, c.At("us_per_tile"),
+            // The drag's figures are for one move, on a window of a dealt row.
+            const char* unit = command == "BM_DragMove" ? "move" : "tile";
+            std::printf("%-18s %6ld tiles: %8.2f us per %s (CPU %8.2f)", command.c_str(), tiles, c.At("us_per_tile"), unit,
                 c.At("cpu_us_per_tile"));
             if (floorAt != sizes.end() && floorAt->second->At("bare_us_per_tile") > 0) {
                 const bench::Result& floor = *floorAt->second;
@@ -400,14 +454,42 @@ void Summary(const bench::Results& results)
     }
 }
 
+// "--scale=2" runs every benchmark as on a desktop at 200 %: the server's Xft.dpi is 192, its
+// screen twice as large in each direction, and Qt draws everything, the bare buttons as the
+// game, at twice its logical size.
+int ScaleFromArguments(int& argc, char** argv)
+{
+    int scale = 1;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.rfind("--scale=", 0) == 0)
+            scale = std::max(1, std::atoi(argument.c_str() + 8));
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return scale;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     try {
-        bench::PrivateXServer server("1280x1024x24");
+        const int scale = ScaleFromArguments(argc, argv);
+        bench::PrivateXServer server(std::to_string(1280 * scale) + "x" + std::to_string(1024 * scale) + "x24");
+        server.SetDpi(96 * scale);
         server.UseForThisProcess();
         QApplication app(argc, argv);
+        if (QGuiApplication::primaryScreen()->devicePixelRatio() != scale) {
+            std::fprintf(stderr, "ShownWindowBench: Qt draws at %g, not at %d\n",
+                QGuiApplication::primaryScreen()->devicePixelRatio(), scale);
+            return 1;
+        }
+        benchmark::AddCustomContext("scale", std::to_string(scale));
+        std::printf("Every window at scale %d.\n", scale);
         // A command that fails ends the run with its text: the failure box would wait for an
         // answer that nobody gives.
         Application->OnException = [&server](const std::exception& failure) {

@@ -108,23 +108,6 @@ Run StartOnce(const char* program, const std::string& display)
     return {seconds, usage.ru_maxrss, cpu(usage.ru_utime) + cpu(usage.ru_stime)};
 }
 
-// Sets the resolution that programs on the server read from its resources, as a desktop
-// scaled by dpi / 96 does.
-void SetServerDpi(const std::string& display, int dpi)
-{
-    xcb_connection_t* x = xcb_connect(display.c_str(), nullptr);
-    if (xcb_connection_has_error(x)) {
-        xcb_disconnect(x);
-        throw std::runtime_error("cannot reach " + display);
-    }
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
-    const std::string resources = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
-    xcb_change_property(x, XCB_PROP_MODE_REPLACE, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 8,
-        static_cast<uint32_t>(resources.size()), resources.data());
-    free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));
-    xcb_disconnect(x);
-}
-
 template <class T>
 T Median(std::vector<T> values)
 {
@@ -147,7 +130,7 @@ void BM_StartupAgainstBareQtWindow(benchmark::State& state)
     std::unique_ptr<PrivateXServer> server;
     try {
         server = std::make_unique<PrivateXServer>("2000x1400x24");
-        SetServerDpi(server->Display(), 96 * scale);
+        server->SetDpi(96 * scale);
         // One start of each first, so that all find the libraries in the page cache.
         StartOnce(program, server->Display());
         StartOnce(BARE_QT_WINDOW, server->Display());

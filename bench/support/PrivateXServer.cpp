@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <xcb/xcb.h>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -65,6 +67,21 @@ void PrivateXServer::UseForThisProcess() const
     ::setenv("DISPLAY", display_.c_str(), 1);
     qputenv("QT_QPA_PLATFORM", "xcb");
     CountServerCpu(pid_);
+}
+
+void PrivateXServer::SetDpi(int dpi) const
+{
+    xcb_connection_t* x = xcb_connect(display_.c_str(), nullptr);
+    if (xcb_connection_has_error(x)) {
+        xcb_disconnect(x);
+        throw std::runtime_error("cannot reach " + display_);
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+    const std::string resources = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
+    xcb_change_property(x, XCB_PROP_MODE_REPLACE, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 8,
+        static_cast<uint32_t>(resources.size()), resources.data());
+    std::free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));
+    xcb_disconnect(x);
 }
 
 } // namespace bench

@@ -26,6 +26,10 @@ public:
     // Makes this process's Qt show its windows there, in screen pixels, and counts the server's
     // CPU time with this process's: the server paints for it. Call before QApplication is made.
     void UseForThisProcess() const;
+    // Sets the resolution that programs read from the server's resources when they connect, as
+    // a desktop scaled by dpi / 96 does (Xft.dpi 192 at 200 %); throws std::runtime_error if
+    // the server cannot be reached.
+    void SetDpi(int dpi) const;
 
 private:
     pid_t pid_ = -1;
