@@ -3,7 +3,8 @@
 # and under QT_SCALE_FACTOR=2: its window is the design at that many device pixels, in its
 # place; scaled back down it shows what the window shows at 1; clicks at the scaled places of
 # "Neues Spiel" and "Ende" reach them. A deal and two drags by the mouse save the same bytes
-# as at 1, but for the random letters.
+# as at 1, but for the random letters; the file saved at 1, loaded and saved again, comes back
+# byte for byte, and a drag of a loaded tile saves what it saves at 1.
 #   ScaledScreens.sh <program> <window_shot probe>
 set -euo pipefail
 program="$(readlink -f "$1")" shot="$(readlink -f "$2")"
@@ -49,8 +50,9 @@ device() { awk -v v="$1" -v s="$2" 'BEGIN { printf "%d", v * s + 0.5 }'; }
 # A click at the device place of a logical point of the window.
 click_at() { xdotool mousemove --window "$window" "$(device "$1" "$scale")" "$(device "$2" "$scale")" click 1; }
 
-# The middle of "Neue Buchstaben", which the play below clicks.
-deal_more() { click_at 248 372; }
+# The middles of the buttons that the play below clicks.
+deal_more() { click_at 248 372; } # Neue Buchstaben
+load() { click_at 467 372; } # Laden
 
 # A drag as a hand makes it: the press at the logical point (x, y), four moves on the way to the
 # point (dx, dy) further, and the release there.
@@ -130,6 +132,22 @@ play() {
   fi
   echo "ok: $what: a deal and two drags saved 40 tiles where the drags put them, as at 1"
 
+  # The game saved at 1 loaded and saved again: every tile where it was. Then its fourth tile,
+  # at 261,203, goes to 204,304.
+  cp "$work/dealt-1.dat" "$work/game/Lettrino.dat"
+  load
+  save_as "$work/reloaded.dat"
+  cmp "$work/dealt-1.dat" "$work/reloaded.dat" || fail "$what: the game saved at 1, loaded and saved, changed"
+  drag 276 218 -57 101
+  save_as "$work/moved.dat"
+  if [ "$scale" = 1 ]; then
+    sed -e '4s/.*/204,304 30x30/' "$work/dealt-1.places" >"$work/want.places"
+    diff "$work/want.places" <(places "$work/moved.dat") || fail "$what: the loaded tile was saved at another place"
+    cp "$work/moved.dat" "$work/moved-1.dat"
+  else
+    cmp "$work/moved-1.dat" "$work/moved.dat" || fail "$what: a drag of a loaded tile saved other bytes than at 1"
+  fi
+  echo "ok: $what: the game saved at 1 loads where it was, and a drag of a loaded tile saves as at 1"
 }
 
 ended_with_zero() {
