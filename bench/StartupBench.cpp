@@ -1,7 +1,8 @@
 // Start-up against a bare Qt window: the game and a bare Qt window of its size with one push
 // button are started one after the other on a private Xvfb, each run timed from the start of
-// the process to its window being mapped, and its peak memory taken when it has painted.
-// Reports the median of each, the ratio of the medians and the ratio of the peak memories.
+// the process to its window being mapped and to its first frame being drawn there, and its
+// peak memory taken when it has painted. Reports the median of each, the ratios of the medians
+// ("ratio" to the map, "painted_ratio" to the frame) and the ratio of the peak memories.
 // A third program in the same rounds is the bare window that first measures a "0" of the
 // game's window font, as the game must before it shows its window: "measured_ratio" is what
 // that measure alone costs a bare window, "ratio_to_measured" the game against it.
@@ -15,6 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <poll.h>
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -43,12 +46,33 @@ using Clock = std::chrono::steady_clock;
 using bench::PrivateXServer;
 
 struct Run {
-    double seconds;
+    double seconds;        // from the start of the process to its window being mapped
+    double paintedSeconds; // and to its first drawing into that window
     long peakKilobytes;
     double cpuSeconds; // user and system time until it was ended, threads and children included
 };
 
-// Starts a program and waits until a top-level window of it is mapped.
+// Waits up to ten seconds for the next event of the connection; throws if none comes.
+xcb_generic_event_t* NextEvent(xcb_connection_t* x, const char* program)
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        if (xcb_generic_event_t* event = xcb_poll_for_event(x))
+            return event;
+        if (xcb_connection_has_error(x))
+            throw std::runtime_error("lost the X server");
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            throw std::runtime_error(std::string(program) + " showed no window in ten seconds");
+        pollfd connection{xcb_get_file_descriptor(x), POLLIN, 0};
+        ::poll(&connection, 1, static_cast<int>(left));
+    }
+}
+
+// Starts a program and waits until a top-level window of it is mapped and drawn into. Every
+// window made on the root is watched for damage from the moment the server tells of it, which
+// is before the program can map it: the first damage to a mapped window is the program's
+// first frame being put there (Qt's windows have no background that the server would paint).
 Run StartOnce(const char* program, const std::string& display)
 {
     xcb_connection_t* x = xcb_connect(display.c_str(), nullptr);
@@ -59,6 +83,12 @@ Run StartOnce(const char* program, const std::string& display)
     }
     if (xcb_connection_has_error(x))
         throw std::runtime_error("cannot reach " + display);
+    const xcb_query_extension_reply_t* damage = xcb_get_extension_data(x, &xcb_damage_id);
+    if (!damage || !damage->present) {
+        xcb_disconnect(x);
+        throw std::runtime_error("the X server has no DAMAGE extension");
+    }
+    free(xcb_damage_query_version_reply(x, xcb_damage_query_version(x, 1, 1), nullptr));
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(x, root, XCB_CW_EVENT_MASK, &mask);
@@ -86,26 +116,43 @@ Run StartOnce(const char* program, const std::string& display)
     posix_spawn_file_actions_destroy(&quiet);
     if (spawned != 0)
         throw std::runtime_error(std::string("cannot start ") + program);
-    double seconds = -1;
-    while (xcb_generic_event_t* event = xcb_wait_for_event(x)) {
-        const bool mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
-        free(event);
-        if (mapped) {
-            seconds = std::chrono::duration<double>(Clock::now() - start).count();
-            break;
+    double mapped = -1, painted = -1;
+    std::string failure;
+    try {
+        std::vector<xcb_window_t> shown;
+        while (painted < 0) {
+            xcb_generic_event_t* event = NextEvent(x, program);
+            const auto type = event->response_type & 0x7f;
+            const double now = std::chrono::duration<double>(Clock::now() - start).count();
+            if (type == XCB_CREATE_NOTIFY) {
+                const auto* created = reinterpret_cast<xcb_create_notify_event_t*>(event);
+                xcb_damage_create(x, xcb_generate_id(x), created->window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+                xcb_flush(x);
+            } else if (type == XCB_MAP_NOTIFY) {
+                if (mapped < 0)
+                    mapped = now;
+                shown.push_back(reinterpret_cast<xcb_map_notify_event_t*>(event)->window);
+            } else if (type == damage->first_event + XCB_DAMAGE_NOTIFY) {
+                const auto* drawn = reinterpret_cast<xcb_damage_notify_event_t*>(event);
+                if (std::find(shown.begin(), shown.end(), drawn->drawable) != shown.end())
+                    painted = now;
+            }
+            free(event);
         }
+    } catch (const std::exception& e) {
+        failure = e.what();
     }
     xcb_disconnect(x);
-    // Let it paint its first frame, which is part of what its memory must hold.
+    // Let it finish its first frame, which is part of what its memory must hold.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     kill(pid, SIGKILL);
     int status;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
-    if (seconds < 0)
-        throw std::runtime_error(std::string(program) + " ended without a window");
+    if (!failure.empty())
+        throw std::runtime_error(failure);
     const auto cpu = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-    return {seconds, usage.ru_maxrss, cpu(usage.ru_utime) + cpu(usage.ru_stime)};
+    return {mapped, painted, usage.ru_maxrss, cpu(usage.ru_utime) + cpu(usage.ru_stime)};
 }
 
 template <class T>
@@ -139,7 +186,7 @@ void BM_StartupAgainstBareQtWindow(benchmark::State& state)
         state.SkipWithError(failure.what());
         return;
     }
-    std::vector<double> game, bare, measured;
+    std::vector<double> game, bare, measured, gamePainted, barePainted, measuredPainted;
     std::vector<long> gameMemory, bareMemory;
     std::vector<double> gameCpu, bareCpu;
     for (auto _ : state) {
@@ -155,11 +202,14 @@ void BM_StartupAgainstBareQtWindow(benchmark::State& state)
         game.push_back(g.seconds);
         bare.push_back(b.seconds);
         measured.push_back(m.seconds);
+        gamePainted.push_back(g.paintedSeconds);
+        barePainted.push_back(b.paintedSeconds);
+        measuredPainted.push_back(m.paintedSeconds);
         gameMemory.push_back(g.peakKilobytes);
         bareMemory.push_back(b.peakKilobytes);
         gameCpu.push_back(g.cpuSeconds);
         bareCpu.push_back(b.cpuSeconds);
-        state.SetIterationTime(g.seconds);
+        state.SetIterationTime(g.paintedSeconds);
     }
     const double gameMedian = Median(game), bareMedian = Median(bare), measuredMedian = Median(measured);
     state.counters["game_ms"] = gameMedian * 1e3;
@@ -167,6 +217,13 @@ void BM_StartupAgainstBareQtWindow(benchmark::State& state)
     state.counters["ratio"] = gameMedian / bareMedian;
     state.counters["measured_ratio"] = measuredMedian / bareMedian;
     state.counters["ratio_to_measured"] = gameMedian / measuredMedian;
+    // The same up to the first frame drawn into the window.
+    const double gamePaint = Median(gamePainted), barePaint = Median(barePainted), measuredPaint = Median(measuredPainted);
+    state.counters["game_painted_ms"] = gamePaint * 1e3;
+    state.counters["bare_painted_ms"] = barePaint * 1e3;
+    state.counters["painted_ratio"] = gamePaint / barePaint;
+    state.counters["painted_measured_ratio"] = measuredPaint / barePaint;
+    state.counters["painted_ratio_to_measured"] = gamePaint / measuredPaint;
     state.counters["game_peak_MB"] = Median(gameMemory) / 1024.0;
     state.counters["bare_peak_MB"] = Median(bareMemory) / 1024.0;
     state.counters["cpu_ratio"] = Median(gameCpu) / Median(bareCpu);
@@ -181,10 +238,17 @@ BENCHMARK(BM_StartupAgainstBareQtWindow)->Arg(1)->Arg(2)->Iterations(10)->UseMan
 // After the table, the ratios in a sentence.
 void Summary(const bench::Results& results)
 {
-    if (const bench::Result* r = results.Find("BM_StartupAgainstBareQtWindow"))
-        std::printf("Start-up: %.0f ms = %.2f x a bare Qt window (%.2f x one that measures its font first); CPU %.2f x,"
-                    " peak memory %.2f x\n",
-            r->At("game_ms"), r->At("ratio"), r->At("ratio_to_measured"), r->At("cpu_ratio"), r->At("peak_ratio"));
+    for (const int scale : {1, 2}) {
+        const bench::Result* r = results.Find("BM_StartupAgainstBareQtWindow/" + std::to_string(scale));
+        if (!r)
+            continue;
+        std::printf("Start-up at scale %d: mapped in %.0f ms = %.2f x a bare Qt window (%.2f x one that measures its font"
+                    " first); painted in %.0f ms = %.2f x (%.2f x); CPU %.2f x, peak memory %.2f x (%.2f x it and the"
+                    " pictures)\n",
+            scale, r->At("game_ms"), r->At("ratio"), r->At("ratio_to_measured"), r->At("game_painted_ms"),
+            r->At("painted_ratio"), r->At("painted_ratio_to_measured"), r->At("cpu_ratio"), r->At("peak_ratio"),
+            r->At("peak_ratio_with_pictures"));
+    }
 }
 
 } // namespace

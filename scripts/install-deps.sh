@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev libjpeg62-turbo-dev libxcb1-dev libfontconfig-dev
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev libxcb-damage0-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core fonts-noto-core
   xvfb xauth xdotool x11-utils x11-xserver-utils
