@@ -4,6 +4,7 @@
 
 #include <QSysInfo>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <future>
@@ -124,21 +125,21 @@ struct Prefetched {
 
 std::mutex prefetchedLock;
 std::vector<Prefetched> prefetched;
-// The threads that decode ahead; the program waits for them when it ends.
-std::vector<std::future<void>> decoding;
 
 } // namespace
 
 void PrefetchJpegs(std::vector<QByteArray> pictures)
 {
-    std::vector<std::promise<Decoded>> results(pictures.size());
     const std::lock_guard<std::mutex> hold(prefetchedLock);
-    for (std::size_t i = 0; i < pictures.size(); ++i)
-        prefetched.push_back({pictures[i].constData(), pictures[i].size(), results[i].get_future()});
-    decoding.push_back(std::async(std::launch::async, [pictures = std::move(pictures), results = std::move(results)]() mutable {
-        for (std::size_t i = 0; i < pictures.size(); ++i)
-            results[i].set_value(Decode(pictures[i]));
-    }));
+    // Each on a thread of its own: the window then waits only as long as its largest picture takes.
+    for (QByteArray& picture : pictures) {
+        const char* data = picture.constData();
+        const qsizetype size = picture.size();
+        const auto same = [&](const Prefetched& p) { return p.data == data && p.size == size; };
+        if (std::any_of(prefetched.begin(), prefetched.end(), same))
+            continue;
+        prefetched.push_back({data, size, std::async(std::launch::async, [picture = std::move(picture)] { return Decode(picture); })});
+    }
 }
 
 QImage DecodeJpeg(const QByteArray& bytes)

@@ -12,9 +12,9 @@
 // a warning (a truncated or damaged file), so that a damaged picture never shows half grey.
 QImage DecodeJpeg(const QByteArray& bytes);
 
-// Starts decoding pictures, one after the other in the order given, on one thread; DecodeJpeg
-// on the same bytes (the same data, not a copy of it) then waits for that result instead of
-// decoding again. A form being shown uses it, so that its pictures decode while its window is
-// mapped. One thread, not one each: the machine's other cores are busy meanwhile with the
-// display server and the window manager.
+// Starts decoding pictures, each on a thread of its own; DecodeJpeg on the same bytes (the same
+// data, not a copy of it) then waits for that result instead of decoding again. Pictures
+// already being decoded ahead are not started again. A form being shown uses it, so that its
+// pictures decode while its window is made and mapped, and the window waits only for the
+// largest of them.
 void PrefetchJpegs(std::vector<QByteArray> pictures);

@@ -106,13 +106,15 @@ void TForm::Show()
         return;
     shown_ = true;
     SetVisible(true);
+    // The pictures decode while the window is made and mapped: those of the screen it is to
+    // appear on and, should it come up on a screen of another scale, those of that one.
+    DecodePicturesAhead(RatioOfScreenAt(QPoint(Left(), Top())));
     CreatePeer();
     ApplyFrameHints(Peer(), borderStyle_);
     // Placed by its client size now; by its whole frame once the window manager has framed it.
     FitOnScreen(*Peer(), QPoint(Left(), Top()));
     Peer()->show();
-    // The request to map the window has gone out; the pictures decode meanwhile.
-    DecodePicturesAhead();
+    DecodePicturesAhead(DevicePixelRatio());
     Peer()->activateWindow();
     Peer()->setFocus(Qt::ActiveWindowFocusReason);
     if (!ActiveControl())
@@ -133,11 +135,10 @@ qreal TForm::DevicePixelRatio() const
     return Peer() ? Peer()->devicePixelRatioF() : 1.0;
 }
 
-void TForm::DecodePicturesAhead() const
+void TForm::DecodePicturesAhead(qreal ratio) const
 {
-    // Only the pictures this screen shows: the other size decodes if the window moves to a
-    // screen of another scale.
-    const qreal ratio = DevicePixelRatio();
+    // Only the pictures of that scale: the other size decodes if the window moves to a screen
+    // of another scale.
     std::vector<QByteArray> undecoded;
     for (const TImage* image : Pictures())
         if (!image->UndecodedJpeg(ratio).isNull())

@@ -83,7 +83,7 @@ private:
     void ApplyClientSize();
     // The picture controls on the form, in stacking order.
     std::vector<const TImage*> Pictures() const;
-    void DecodePicturesAhead() const;
+    void DecodePicturesAhead(qreal ratio) const;
     // Device pixels to a logical pixel on the window's screen.
     qreal DevicePixelRatio() const;
 

@@ -35,3 +35,11 @@ void FitOnScreen(QWidget& window, QPoint designed)
     if (place != window.pos())
         window.move(place);
 }
+
+qreal RatioOfScreenAt(QPoint designed)
+{
+    QScreen* screen = QGuiApplication::screenAt(designed);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
+}

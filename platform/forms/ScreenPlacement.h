@@ -15,3 +15,7 @@ QPoint PlaceOnScreen(QPoint designed, QSize frame, const QRect& available);
 // Moves the top-level window so that its outer frame, as the window system now reports it,
 // stands where PlaceOnScreen puts it on the screen of its designed place.
 void FitOnScreen(QWidget& window, QPoint designed);
+
+// The scale of the screen that a window designed at the given place comes up on: the screen
+// under that place, or else the primary screen; 1 without a screen.
+qreal RatioOfScreenAt(QPoint designed);
