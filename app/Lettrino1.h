@@ -4,8 +4,8 @@
 // for dealing, removing and dragging, and on savegame/ for saving and loading.
 
 #include "platform/controls/Button.h"
-#include "platform/forms/Form.h"
 #include "platform/controls/Image.h"
+#include "platform/forms/Form.h"
 #include "tiles/Place.h"
 
 #include <cstdint>

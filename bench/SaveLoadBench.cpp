@@ -9,8 +9,8 @@
 // system's temporary directory, so fsync costs what that disk makes it cost.
 
 #include "app/Lettrino1.h"
-#include "bench/support/CpuTime.h"
 #include "bench/support/BareButtons.h"
+#include "bench/support/CpuTime.h"
 #include "bench/support/RatioReporter.h"
 #include "support/Bytes.h"
 #include "support/MainWindow.h"

@@ -2,8 +2,8 @@
 // measured in the same run: the save file of a fresh deal, twenty records of 71 and 72 bytes.
 
 #include "bench/support/RatioReporter.h"
-#include "platform/streams/Stream.h"
 #include "platform/controls/WinControl.h"
+#include "platform/streams/Stream.h"
 #include "savegame/TileRecord.h"
 #include "tiles/Spielstein.h"
 

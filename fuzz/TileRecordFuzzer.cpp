@@ -5,9 +5,9 @@
 // bytes, so the reader and the writer are checked against each other as well. A writer that
 // leaves its stream anywhere but behind the record ends the run too.
 
+#include "platform/controls/WinControl.h"
 #include "platform/core/Exceptions.h"
 #include "platform/streams/Stream.h"
-#include "platform/controls/WinControl.h"
 #include "savegame/TileRecord.h"
 #include "support/Records.h"
 #include "tiles/Spielstein.h"

@@ -3,8 +3,8 @@
 // names for Booleans, nil events, links, values of unknown properties nested in lists and
 // collections).
 
-#include "platform/streams/Stream.h"
 #include "platform/controls/WinControl.h"
+#include "platform/streams/Stream.h"
 #include "savegame/TileRecord.h"
 #include "support/Records.h"
 #include "tiles/Spielstein.h"

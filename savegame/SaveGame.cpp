@@ -1,7 +1,7 @@
 #include "savegame/SaveGame.h"
 
-#include "platform/streams/FileStream.h"
 #include "platform/application/ProgressBox.h"
+#include "platform/streams/FileStream.h"
 #include "savegame/TileRecord.h"
 #include "tiles/Spielstein.h"
 

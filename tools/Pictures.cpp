@@ -1,10 +1,10 @@
 #include "Pictures.h"
 
-#include "assets/BoardGrid.h"
 #include "DetMath.h"
 #include "Photo.h"
 #include "StrokeFont.h"
 #include "TileScene.h"
+#include "assets/BoardGrid.h"
 
 #include <algorithm>
 #include <cmath>

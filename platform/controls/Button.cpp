@@ -1,7 +1,7 @@
 #include "platform/controls/Button.h"
 
-#include "platform/controls/PeerOf.h"
 #include "platform/controls/ChildLayers.h"
+#include "platform/controls/PeerOf.h"
 #include "platform/core/Text.h"
 
 #include <QEvent>

@@ -2,9 +2,9 @@
 // A control: a component with a place on a parent window. It keeps every property as plain
 // data; a windowed control also mirrors them into its Qt peer while it has one.
 
+#include "platform/controls/Font.h"
 #include "platform/core/Badge.h"
 #include "platform/core/Component.h"
-#include "platform/controls/Font.h"
 #include "platform/core/Inherited.h"
 
 #include <QPointF>

@@ -1,11 +1,11 @@
 #include "platform/forms/Form.h"
 
-#include "platform/forms/FormWidget.h"
-#include "platform/forms/FrameHints.h"
 #include "platform/controls/Image.h"
 #include "platform/controls/Jpeg.h"
-#include "platform/forms/ScreenPlacement.h"
 #include "platform/core/Text.h"
+#include "platform/forms/FormWidget.h"
+#include "platform/forms/FrameHints.h"
+#include "platform/forms/ScreenPlacement.h"
 
 #include <QPainter>
 

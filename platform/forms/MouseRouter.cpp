@@ -1,8 +1,8 @@
 #include "platform/forms/MouseRouter.h"
 
+#include "platform/controls/QtInput.h"
 #include "platform/core/ComponentRef.h"
 #include "platform/forms/Form.h"
-#include "platform/controls/QtInput.h"
 
 #include <QMouseEvent>
 #include <QWidget>

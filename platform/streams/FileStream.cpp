@@ -1,7 +1,7 @@
 #include "platform/streams/FileStream.h"
 
-#include "platform/streams/AtomicReplace.h"
 #include "platform/core/Exceptions.h"
+#include "platform/streams/AtomicReplace.h"
 #include "platform/streams/LockedFile.h"
 
 #include <algorithm>

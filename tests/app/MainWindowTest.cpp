@@ -1,6 +1,6 @@
 #include "assets/Assets.h"
-#include "platform/forms/ScreenScaling.h"
 #include "platform/controls/Jpeg.h"
+#include "platform/forms/ScreenScaling.h"
 #include "support/MainWindowTest.h"
 
 #include <QCoreApplication>

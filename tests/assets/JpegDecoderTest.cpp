@@ -1,7 +1,7 @@
 // The program's JPEG decoder: full size and quality, and every damaged file refused.
 #include "assets/Assets.h"
-#include "platform/core/Exceptions.h"
 #include "platform/controls/Jpeg.h"
+#include "platform/core/Exceptions.h"
 
 #include <QBuffer>
 #include <QImageReader>

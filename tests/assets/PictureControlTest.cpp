@@ -2,10 +2,10 @@
 // cannot be decoded fails where it is asked for, never while it is loaded or drawn.
 #include "assets/Assets.h"
 #include "platform/application/Application.h"
-#include "platform/core/Exceptions.h"
-#include "platform/forms/Form.h"
 #include "platform/controls/Image.h"
 #include "platform/controls/Jpeg.h"
+#include "platform/core/Exceptions.h"
+#include "platform/forms/Form.h"
 #include "support/ShownForm.h"
 
 #include <QTest>

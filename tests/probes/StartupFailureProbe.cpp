@@ -4,10 +4,10 @@
 // plain window instead and ends through exit() while the window stands.
 
 #include "platform/application/Application.h"
+#include "platform/application/Startup.h"
+#include "platform/controls/Image.h"
 #include "platform/core/Exceptions.h"
 #include "platform/forms/Form.h"
-#include "platform/controls/Image.h"
-#include "platform/application/Startup.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "platform/application/Accessibility.h"
 #include "platform/application/Application.h"
 #include "platform/controls/Button.h"
+#include "platform/controls/Image.h"
 #include "platform/core/Exceptions.h"
 #include "platform/forms/Form.h"
-#include "platform/controls/Image.h"
 #include "support/Gui.h"
 #include "support/ShownForm.h"
 

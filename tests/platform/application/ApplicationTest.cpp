@@ -1,7 +1,7 @@
 #include "platform/application/Application.h"
+#include "platform/application/Startup.h"
 #include "platform/controls/FailureBoundary.h"
 #include "platform/core/Exceptions.h"
-#include "platform/application/Startup.h"
 #include "support/Gui.h"
 
 #include <QAbstractButton>

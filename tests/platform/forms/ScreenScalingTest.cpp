@@ -1,6 +1,6 @@
 #include "platform/controls/Button.h"
-#include "platform/forms/ScreenScaling.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/ScreenScaling.h"
 
 #include <gtest/gtest.h>
 
