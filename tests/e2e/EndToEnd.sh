@@ -29,34 +29,6 @@ source "$(dirname "$(readlink -f "$0")")/../support/testlib.sh"
 # A server of its own on a display number that it picks itself.
 start_x() { start_private_x "$work/display"; }
 
-stop_x() {
-  [ -n "$wm" ] && { kill "$wm" 2>/dev/null || true; wait "$wm" 2>/dev/null || true; }
-  wm=""
-  kill "$xvfb" 2>/dev/null || true
-  wait "$xvfb" 2>/dev/null || true
-  xvfb=""
-}
-
-wm_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-
-start_wm() {
-  case "$1" in
-    xfwm4) xfwm4 --compositor=off --sm-client-disable >/dev/null 2>&1 & ;;
-    openbox) openbox --sm-disable >/dev/null 2>&1 & ;;
-  esac
-  wm=$!
-  # A window manager announces itself on the root window once it runs; on a busy machine
-  # that can take a while.
-  wait_until 90 wm_runs || fail "$1 did not start"
-  sleep 0.5
-}
-
-# Sets window to the program's main window, if it shows; true too once the program has ended.
-window_or_end() {
-  window="$(xdotool search --onlyvisible --name '^Lettrino$' 2>/dev/null | head -n 1 || true)"
-  [ -n "$window" ] || program_ended
-}
-
 start() {
   rm -f "$work/game/Lettrino.dat"
   (cd "$work/game" && exec "$program") &

@@ -29,23 +29,6 @@ game="$work/game"
 python3 "$here/../support/savefile.py" tiles "$work/big.dat" "${2:-100000}"
 
 start_x() { start_private_x "$work/display" "${1:-1024x768x24}"; }
-stop_x() {
-  [ -n "$wm" ] && { kill "$wm" 2>/dev/null || true; wait "$wm" 2>/dev/null || true; }
-  [ -n "$xvfb" ] && { kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; }
-  wm="" xvfb=""
-}
-wm_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-start_openbox() {
-  openbox --sm-disable >/dev/null 2>&1 &
-  wm=$!
-  wait_until 90 wm_runs || fail "openbox did not start"
-  sleep 0.5
-}
-
-window_or_end() {
-  window="$(xdotool search --onlyvisible --name '^Lettrino$' 2>/dev/null | head -n 1 || true)"
-  [ -n "$window" ] || program_ended
-}
 # Starts the program in a fresh game folder, holding the save file given, if any; a command
 # given after it runs the program (a shell that lowers a limit first, say).
 start() {
@@ -195,7 +178,7 @@ stop_x
 # --- closes during a long "Laden", under a window manager
 if command -v openbox >/dev/null && command -v wmctrl >/dev/null; then
   start_x
-  start_openbox
+  start_wm openbox
   start "$work/big.dat"
   laden
   wait_until 60 box_shown || fail "close during Laden: no progress box"
@@ -216,7 +199,7 @@ if command -v openbox >/dev/null && command -v wmctrl >/dev/null; then
   # large one it stands at the designed place.
   for screen in 720x500x24 640x480x24 1280x1024x24; do
     start_x "$screen"
-    start_openbox
+    start_wm openbox
     start
     sleep 0.5
     info="$(xwininfo -id "$window")"

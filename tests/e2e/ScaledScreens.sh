@@ -19,11 +19,6 @@ source "$(dirname "$(readlink -f "$0")")/../support/testlib.sh"
 
 start_private_x "$work/display" 2000x1400x24
 
-window_or_end() {
-  window="$(xdotool search --onlyvisible --name '^Lettrino$' 2>/dev/null | head -n 1 || true)"
-  [ -n "$window" ] || program_ended
-}
-
 # Starts the program with the environment given and waits for its window to be drawn.
 start() {
   rm -f "$work/game/Lettrino.dat"

@@ -16,11 +16,10 @@ wait_until() {
 x_answers() { xdpyinfo >/dev/null 2>&1; }
 
 # An X server of the script's own, on a display number that it picks itself and writes to the
-# file given, answering once this returns; its screen is 1024x768x24 unless a second argument
-# gives another. Sets xvfb to its process and exports DISPLAY. It
-# does not reset when its last client goes: a program or window manager started during a reset
-# cannot connect, and without a window manager the program that ends is often the last client.
-# A second argument is the screen's size and depth (1024x768x24 unless given).
+# file given, answering once this returns; its screen's size and depth are 1024x768x24 unless a
+# second argument gives others. Sets xvfb to its process and exports DISPLAY. It does not reset
+# when its last client goes: a program or window manager started during a reset cannot connect,
+# and without a window manager the program that ends is often the last client.
 start_private_x() {
   rm -f "$1"
   Xvfb -displayfd 3 -noreset -screen 0 "${2:-1024x768x24}" -nolisten tcp 3>"$1" >/dev/null 2>&1 &
@@ -32,3 +31,32 @@ start_private_x() {
 
 # Whether the program started as $pid has ended.
 program_ended() { ! kill -0 "$pid" 2>/dev/null; }
+
+# Sets window to the program's main window, if it shows; true too once the program has ended.
+window_or_end() {
+  window="$(xdotool search --onlyvisible --name '^Lettrino$' 2>/dev/null | head -n 1 || true)"
+  [ -n "$window" ] || program_ended
+}
+
+# Whether a window manager has announced itself on the root window.
+wm_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# Starts the window manager named (xfwm4 or openbox) on the display, sets wm to its process
+# and waits for it to run; on a busy machine that can take a while.
+start_wm() {
+  case "$1" in
+    xfwm4) xfwm4 --compositor=off --sm-client-disable >/dev/null 2>&1 & ;;
+    openbox) openbox --sm-disable >/dev/null 2>&1 & ;;
+    *) fail "no window manager $1" ;;
+  esac
+  wm=$!
+  wait_until 90 wm_runs || fail "$1 did not start"
+  sleep 0.5
+}
+
+# Ends the window manager and the X server that start_wm and start_private_x started.
+stop_x() {
+  [ -n "${wm:-}" ] && { kill "$wm" 2>/dev/null || true; wait "$wm" 2>/dev/null || true; }
+  [ -n "${xvfb:-}" ] && { kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; }
+  wm="" xvfb=""
+}
