@@ -29,6 +29,7 @@
 #include "bench/support/PrivateXServer.h"
 #include "bench/support/RatioReporter.h"
 #include "platform/application/Application.h"
+#include "platform/application/DesignFonts.h"
 #include "platform/controls/ChildLayers.h"
 #include "platform/controls/FailureBoundary.h"
 #include "support/MainWindow.h"
@@ -482,6 +483,9 @@ int main(int argc, char** argv)
         bench::PrivateXServer server(std::to_string(1280 * scale) + "x" + std::to_string(1024 * scale) + "x24");
         server.SetDpi(96 * scale);
         server.UseForThisProcess();
+        // The design's fonts, as the program binds them at start-up: with other fonts the window
+        // would be scaled and larger than the bare window it is measured against.
+        BindDesignFonts();
         QApplication app(argc, argv);
         if (QGuiApplication::primaryScreen()->devicePixelRatio() != scale) {
             std::fprintf(stderr, "ShownWindowBench: Qt draws at %g, not at %d\n",
