@@ -169,6 +169,19 @@ const char* Game()
     return other && *other ? other : LETTRINO_PROGRAM;
 }
 
+// The medians of one moment of the starts, the window mapped or its first frame drawn, and
+// their ratios, as counters whose names begin with the prefix given.
+void ReportMoment(benchmark::State& state, const std::string& prefix, const std::vector<double>& game,
+    const std::vector<double>& bare, const std::vector<double>& measured)
+{
+    const double g = Median(game), b = Median(bare), m = Median(measured);
+    state.counters[prefix + "game_ms"] = g * 1e3;
+    state.counters[prefix + "bare_ms"] = b * 1e3;
+    state.counters[prefix + "ratio"] = g / b;
+    state.counters[prefix + "measured_ratio"] = m / b;
+    state.counters[prefix + "ratio_to_measured"] = g / m;
+}
+
 void BM_StartupAgainstBareQtWindow(benchmark::State& state)
 {
     const char* program = Game();
@@ -211,19 +224,8 @@ void BM_StartupAgainstBareQtWindow(benchmark::State& state)
         bareCpu.push_back(b.cpuSeconds);
         state.SetIterationTime(g.paintedSeconds);
     }
-    const double gameMedian = Median(game), bareMedian = Median(bare), measuredMedian = Median(measured);
-    state.counters["game_ms"] = gameMedian * 1e3;
-    state.counters["bare_ms"] = bareMedian * 1e3;
-    state.counters["ratio"] = gameMedian / bareMedian;
-    state.counters["measured_ratio"] = measuredMedian / bareMedian;
-    state.counters["ratio_to_measured"] = gameMedian / measuredMedian;
-    // The same up to the first frame drawn into the window.
-    const double gamePaint = Median(gamePainted), barePaint = Median(barePainted), measuredPaint = Median(measuredPainted);
-    state.counters["game_painted_ms"] = gamePaint * 1e3;
-    state.counters["bare_painted_ms"] = barePaint * 1e3;
-    state.counters["painted_ratio"] = gamePaint / barePaint;
-    state.counters["painted_measured_ratio"] = measuredPaint / barePaint;
-    state.counters["painted_ratio_to_measured"] = gamePaint / measuredPaint;
+    ReportMoment(state, "", game, bare, measured);
+    ReportMoment(state, "painted_", gamePainted, barePainted, measuredPainted);
     state.counters["game_peak_MB"] = Median(gameMemory) / 1024.0;
     state.counters["bare_peak_MB"] = Median(bareMemory) / 1024.0;
     state.counters["cpu_ratio"] = Median(gameCpu) / Median(bareCpu);
@@ -245,7 +247,7 @@ void Summary(const bench::Results& results)
         std::printf("Start-up at scale %d: mapped in %.0f ms = %.2f x a bare Qt window (%.2f x one that measures its font"
                     " first); painted in %.0f ms = %.2f x (%.2f x); CPU %.2f x, peak memory %.2f x (%.2f x it and the"
                     " pictures)\n",
-            scale, r->At("game_ms"), r->At("ratio"), r->At("ratio_to_measured"), r->At("game_painted_ms"),
+            scale, r->At("game_ms"), r->At("ratio"), r->At("ratio_to_measured"), r->At("painted_game_ms"),
             r->At("painted_ratio"), r->At("painted_ratio_to_measured"), r->At("cpu_ratio"), r->At("peak_ratio"),
             r->At("peak_ratio_with_pictures"));
     }
