@@ -138,7 +138,8 @@ void PrefetchJpegs(std::vector<QByteArray> pictures)
         const auto same = [&](const Prefetched& p) { return p.data == data && p.size == size; };
         if (std::any_of(prefetched.begin(), prefetched.end(), same))
             continue;
-        prefetched.push_back({data, size, std::async(std::launch::async, [picture = std::move(picture)] { return Decode(picture); })});
+        auto result = std::async(std::launch::async, [picture = std::move(picture)] { return Decode(picture); });
+        prefetched.push_back({data, size, std::move(result)});
     }
 }
 
