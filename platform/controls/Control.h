@@ -8,6 +8,8 @@
 #include "platform/core/Inherited.h"
 
 #include <QPointF>
+#include <QRect>
+#include <QTransform>
 
 #include <string>
 #include <utility>
@@ -97,7 +99,12 @@ public:
     // of its children. A control without a window of its own never takes mouse input itself.
     virtual TWinControl* WindowedControlAt(QPointF) { return nullptr; }
     // Draws the control on its parent's surface; a windowed control draws in its own peer.
+    // Draws within the painter's clip, which the parent may have narrowed.
     virtual void Paint(QPainter&) const {}
+    // The device pixels of the parent's surface that Paint covers wholly with opaque colour,
+    // drawn through a painter of that device transform: the parent draws nothing beneath them.
+    // None, unless the control knows better.
+    virtual QRect OpaqueArea(const QTransform&) const { return {}; }
     // The parent's client area changed size.
     virtual void ParentResized() {}
 

@@ -39,6 +39,7 @@ void TImage::SetPicture(const QImage& picture)
 {
     single_ = {picture, QByteArray(), {}};
     double_ = {};
+    scaled_ = QImage();
     Changed(Change::Bounds);
 }
 
@@ -84,45 +85,78 @@ void TImage::ParentResized()
     SetBounds(0, 0, Parent()->ClientWidth(), Parent()->ClientHeight());
 }
 
-void TImage::Paint(QPainter& painter) const
+std::optional<TImage::Drawn> TImage::DrawnThrough(const QTransform& toDevice) const
 {
     if (!Visible())
-        return;
+        return std::nullopt;
     // The painter's own scale, not its widget's: a widget rendered into an image paints at the
     // image's ratio.
-    const QTransform toDevice = painter.deviceTransform();
     const qreal ratio = toDevice.m11();
     Decodable& size = SizeFor(ratio);
-    QImage picture;
+    Drawn drawn;
     try {
-        picture = size.Decoded();
+        drawn.picture = size.Decoded();
     } catch (const EInvalidGraphic&) {
-        return;
+        return std::nullopt;
     }
-    if (picture.isNull())
+    if (drawn.picture.isNull())
+        return std::nullopt;
+    drawn.atNaturalSize = ratio == 1.0;
+    if (drawn.atNaturalSize) {
+        drawn.clip = toDevice.mapRect(QRect(Left(), Top(), Width(), Height()));
+        drawn.target = toDevice.mapRect(QRect(QPoint(Left(), Top()), drawn.picture.size()));
+        return drawn;
+    }
+    // Each edge at the device pixel nearest to it, so that controls that meet in logical
+    // pixels meet in device pixels too, and the window's edge is a picture's edge.
+    const auto inDevicePixels = [&toDevice](int left, int top, int width, int height) {
+        const QRectF exact = toDevice.mapRect(QRectF(left, top, width, height));
+        return QRect(QPoint(qRound(exact.left()), qRound(exact.top())),
+            QPoint(qRound(exact.right()) - 1, qRound(exact.bottom()) - 1));
+    };
+    const int scale = &size == &double_ ? 2 : 1;
+    drawn.clip = inDevicePixels(Left(), Top(), Width(), Height());
+    drawn.target = inDevicePixels(Left(), Top(), drawn.picture.width() / scale, drawn.picture.height() / scale);
+    return drawn;
+}
+
+void TImage::Paint(QPainter& painter) const
+{
+    const std::optional<Drawn> drawn = DrawnThrough(painter.deviceTransform());
+    if (!drawn)
         return;
     painter.save();
-    if (ratio == 1.0) {
-        painter.setClipRect(Left(), Top(), Width(), Height());
-        painter.drawImage(Left(), Top(), picture);
+    if (drawn->atNaturalSize) {
+        painter.setClipRect(Left(), Top(), Width(), Height(), Qt::IntersectClip);
+        painter.drawImage(Left(), Top(), drawn->picture);
     } else {
-        // Each edge at the device pixel nearest to it, so that controls that meet in logical
-        // pixels meet in device pixels too, and the window's edge is a picture's edge.
-        const auto inDevicePixels = [&toDevice](int left, int top, int width, int height) {
-            const QRectF exact = toDevice.mapRect(QRectF(left, top, width, height));
-            return QRect(QPoint(qRound(exact.left()), qRound(exact.top())),
-                QPoint(qRound(exact.right()) - 1, qRound(exact.bottom()) - 1));
-        };
-        const int scale = &size == &double_ ? 2 : 1;
-        const QRect clip = inDevicePixels(Left(), Top(), Width(), Height());
-        const QRect target = inDevicePixels(Left(), Top(), picture.width() / scale, picture.height() / scale);
         painter.resetTransform();
         painter.setWorldTransform(painter.deviceTransform().inverted());
-        painter.setClipRect(clip);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(target, picture);
+        painter.setClipRect(drawn->clip, Qt::IntersectClip);
+        painter.drawImage(drawn->target.topLeft(), ScaledTo(drawn->picture, drawn->target.size()));
     }
     painter.restore();
+}
+
+const QImage& TImage::ScaledTo(const QImage& picture, QSize size) const
+{
+    if (picture.size() == size)
+        return picture;
+    // Scaled smoothly once for each size of screen pixels, then copied: each part of the
+    // picture that a repaint draws is then the same pixels, however the repaint is cut.
+    if (scaled_.size() != size || scaledFrom_ != picture.cacheKey()) {
+        scaled_ = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaledFrom_ = picture.cacheKey();
+    }
+    return scaled_;
+}
+
+QRect TImage::OpaqueArea(const QTransform& toDevice) const
+{
+    const std::optional<Drawn> drawn = DrawnThrough(toDevice);
+    if (!drawn || drawn->picture.hasAlphaChannel())
+        return {};
+    return drawn->clip & drawn->target;
 }
 
 void TImage::Changed(Change)

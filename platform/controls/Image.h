@@ -8,7 +8,10 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QRect>
+#include <QTransform>
 
+#include <optional>
 #include <string>
 
 class QPainter;
@@ -25,7 +28,7 @@ public:
     void SetPicture(const QImage& picture);
     // Takes a JPEG picture, and optionally the same picture at twice the size, each decoded at
     // full size when it is first needed: asked for, drawn, or waited for by its form
-    // (TForm::Show starts the decoding as the window is mapped). Drawn before that, a picture
+    // (TForm::Show starts the decoding before the window is made). Drawn before that, a picture
     // that cannot be decoded shows nothing.
     void LoadJpeg(const QByteArray& bytes, const QByteArray& doubleSize = QByteArray());
     // The picture drawn on a surface of this many device pixels to a logical one: the copy at
@@ -42,6 +45,8 @@ public:
     void SetParent(TWinControl* value) override;
 
     void Paint(QPainter& painter) const override;
+    // Where the picture, decoded and without an alpha channel, is drawn inside the control.
+    QRect OpaqueArea(const QTransform& toDevice) const override;
 
     // The parent's client area changed size.
     void ParentResized() override;
@@ -62,8 +67,23 @@ private:
 
     Decodable& SizeFor(qreal devicePixelRatio) const;
 
+    // The picture as a painter of that device transform draws it: cut off at clip and drawn
+    // into target, both in device pixels; at its natural size where the painter does not
+    // scale. None while hidden, or without a picture that decodes.
+    struct Drawn {
+        QImage picture;
+        QRect clip;
+        QRect target;
+        bool atNaturalSize = false;
+    };
+    std::optional<Drawn> DrawnThrough(const QTransform& toDevice) const;
+    // The picture at that size in device pixels.
+    const QImage& ScaledTo(const QImage& picture, QSize size) const;
+
     mutable Decodable single_;
     mutable Decodable double_;
+    mutable QImage scaled_;
+    mutable qint64 scaledFrom_ = 0;
     bool transparent_ = false;
     TAlign align_ = TAlign::alNone;
 };

@@ -8,6 +8,8 @@
 #include "platform/forms/ScreenPlacement.h"
 
 #include <QPainter>
+#include <QRegion>
+#include <QTransform>
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
 {
@@ -179,9 +181,49 @@ void TForm::DescendantLeaving(TWinControl* control)
     TWinControl::DescendantLeaving(control);
 }
 
+namespace {
+
+// Narrows the painter's clip to a region of device pixels, whatever its transform.
+void ClipToDevicePixels(QPainter& painter, const QRegion& region)
+{
+    const QTransform world = painter.worldTransform();
+    painter.resetTransform();
+    painter.setWorldTransform(painter.deviceTransform().inverted());
+    painter.setClipRegion(region, Qt::IntersectClip);
+    painter.setWorldTransform(world);
+}
+
+} // namespace
+
 void TForm::PaintSurface(QPainter& painter) const
 {
-    painter.fillRect(0, 0, clientWidth_, clientHeight_, ToQColor(color_));
-    for (int i = 0; i < ControlCount(); ++i)
-        Controls(i)->Paint(painter);
+    // Nothing is drawn where a control above draws opaque: on a scaled screen a whole surface
+    // is several million pixels, and the background picture lies under the others.
+    const QTransform toDevice = painter.deviceTransform();
+    const int count = ControlCount();
+    std::vector<QRegion> coveredAbove(static_cast<std::size_t>(count));
+    QRegion covered;
+    for (int i = count - 1; i >= 0; --i) {
+        coveredAbove[static_cast<std::size_t>(i)] = covered;
+        const QRect opaque = Controls(i)->OpaqueArea(toDevice);
+        if (!opaque.isEmpty())
+            covered += opaque;
+    }
+    const QRect surface = toDevice.mapRect(QRectF(0, 0, clientWidth_, clientHeight_)).toAlignedRect();
+    const auto paintOutside = [&](const QRegion& hidden, const auto& paint) {
+        if (hidden.isEmpty()) {
+            paint();
+            return;
+        }
+        const QRegion shown = QRegion(surface).subtracted(hidden);
+        if (shown.isEmpty())
+            return;
+        painter.save();
+        ClipToDevicePixels(painter, shown);
+        paint();
+        painter.restore();
+    };
+    paintOutside(covered, [&] { painter.fillRect(0, 0, clientWidth_, clientHeight_, ToQColor(color_)); });
+    for (int i = 0; i < count; ++i)
+        paintOutside(coveredAbove[static_cast<std::size_t>(i)], [&] { Controls(i)->Paint(painter); });
 }

@@ -135,6 +135,14 @@ TEST_F(MainWindow, PicturesAreDrawnAtTheirPlacesCutOffAndBeneathTheButtons)
     EXPECT_GT(covered, 40);
 }
 
+// Each repaint draws every pixel beneath it, and a part repainted alone (as under a dragged
+// tile) is the same pixels there as the whole window. The parts lie across the board's right
+// edge, the banner's and the board's edges, inside the board, and on the margin.
+TEST_F(MainWindow, EveryRepaintDrawsEachPixelAsTheWholeDoes)
+{
+    EXPECT_EQ(gui::RepaintFault(Window().Peer(), {QRect(610, 100, 40, 40), QRect(100, 50, 40, 40), QRect(301, 201, 30, 30), QRect(10, 200, 30, 30)}), "");
+}
+
 TEST_F(MainWindow, FocusStartsOnEndeAndTabWalksTheButtonsBothWaysWithWrap)
 {
     EXPECT_TRUE(Window().Bclose->Focused());

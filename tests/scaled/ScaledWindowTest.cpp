@@ -123,6 +123,15 @@ TEST_F(ScaledWindow, ThePicturesAreDrawnFromTheirDoubleSizeCopies)
     EXPECT_FALSE(Window().IMGSpielfeld->UndecodedJpeg(1).isNull());
 }
 
+// Each repaint draws every pixel beneath it, and a part repainted alone (as under a dragged
+// tile) is the same pixels there as the whole window: nothing is left out beneath the pictures
+// above that they do not cover, at the screen's fractional scales too. The parts lie across the
+// board's right edge, the banner's and the board's edges, inside the board, and on the margin.
+TEST_F(ScaledWindow, EveryRepaintDrawsEachPixelAsTheWholeDoes)
+{
+    EXPECT_EQ(gui::RepaintFault(Window().Peer(), {QRect(610, 100, 40, 40), QRect(100, 50, 40, 40), QRect(301, 201, 30, 30), QRect(10, 200, 30, 30)}), "");
+}
+
 // A window manager on a scaled screen asks for the icon at the screen's scale: each size it may
 // ask for is there, drawn at that size, not another size scaled.
 TEST_F(ScaledWindow, TheIconIsThereAtEachSizeAWindowManagerAsksFor)

@@ -7,6 +7,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QImage>
+#include <QRegion>
+#include <QtMath>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -118,6 +121,48 @@ inline qsizetype StackPlace(const TForm& form, const QWidget* peer)
 inline QPoint CentreOf(const TControl& control)
 {
     return {control.Left() + control.Width() / 2, control.Top() + control.Height() / 2};
+}
+
+// The window's own drawing over an image that first holds only the colour given, at the
+// window's device pixel ratio, without the background Qt would fill in first; with a region,
+// only that part of the window is drawn.
+inline QImage DrawnOver(QWidget* window, QRgb colour, const QRegion& part = QRegion())
+{
+    const qreal ratio = window->devicePixelRatioF();
+    QImage image(qRound(window->width() * ratio), qRound(window->height() * ratio), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(colour);
+    // A part is drawn where it lies in the window, not at the image's corner.
+    window->render(&image, part.boundingRect().topLeft(), part, QWidget::DrawChildren);
+    return image;
+}
+
+// Where a repaint of the window leaves a pixel undrawn, or draws it otherwise than a repaint
+// of the whole window does: the whole drawn over two colours, then each part alone; an empty
+// string if nowhere.
+inline std::string RepaintFault(QWidget* window, const std::vector<QRect>& parts)
+{
+    const QImage whole = DrawnOver(window, qRgb(0, 255, 0));
+    const QImage again = DrawnOver(window, qRgb(255, 0, 255));
+    const auto first = [](const QImage& a, const QImage& b, const QRect& area) -> std::string {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y))
+                    return std::to_string(x) + "," + std::to_string(y);
+        return {};
+    };
+    if (const std::string at = first(whole, again, whole.rect()); !at.empty())
+        return "undrawn at " + at;
+    const qreal ratio = window->devicePixelRatioF();
+    for (const QRect& part : parts) {
+        const QImage alone = DrawnOver(window, qRgb(0, 255, 0), part);
+        // The device pixels wholly inside the part.
+        const QRect inside(qCeil(part.left() * ratio), qCeil(part.top() * ratio),
+            qFloor(part.width() * ratio) - 1, qFloor(part.height() * ratio) - 1);
+        if (const std::string at = first(whole, alone, inside); !at.empty())
+            return "otherwise when repainted alone at " + at;
+    }
+    return {};
 }
 
 } // namespace gui
