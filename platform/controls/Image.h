@@ -2,7 +2,8 @@
 // A picture control. It has no window of its own: its parent draws it on its own surface,
 // opaque, at the picture's natural size from the control's top-left corner, cut off at the
 // control's edges. Windowed controls always lie above it. A JPEG picture may come with a copy
-// at twice its size, drawn in its place on surfaces of more device pixels than logical ones.
+// at twice its size, drawn in its place on surfaces of more device pixels than logical ones;
+// where that copy does not fit the surface's pixels exactly, it is scaled to them once and kept.
 
 #include "platform/controls/Control.h"
 
