@@ -33,9 +33,7 @@ start() {
   rm -f "$work/game/Lettrino.dat"
   (cd "$work/game" && exec "$program") &
   pid=$!
-  window=""
-  wait_until 60 window_or_end || true
-  if [ -z "$window" ]; then
+  if ! wait_for_window; then
     xdpyinfo >/dev/null 2>&1 && echo "the X server on $DISPLAY answers" || echo "the X server on $DISPLAY is gone"
     fail "no window"
   fi
@@ -61,16 +59,6 @@ expect_running() {
 # Clicks at a point of the window's client area.
 click() {
   xdotool mousemove --window "$window" "$1" "$2" click 1
-}
-
-# The client area's size and its top-left corner on the screen.
-client_geometry() {
-  local info
-  info="$(xwininfo -id "$window")"
-  width="$(awk '/Width:/ {print $2}' <<<"$info")"
-  height="$(awk '/Height:/ {print $2}' <<<"$info")"
-  client_x="$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")"
-  client_y="$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")"
 }
 
 # The outer frame, from the extents that the window manager puts on the window.

@@ -38,9 +38,7 @@ start() {
   shift || true
   (cd "$game" && exec "${@:-$program}") >"$work/out" 2>"$work/err" &
   pid=$!
-  window=""
-  wait_until 60 window_or_end || true
-  [ -n "$window" ] || fail "no window; stderr: $(cat "$work/err")"
+  wait_for_window || fail "no window; stderr: $(cat "$work/err")"
   sleep 0.5
 }
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }

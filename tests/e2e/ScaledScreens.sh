@@ -24,19 +24,8 @@ start() {
   rm -f "$work/game/Lettrino.dat"
   (cd "$work/game" && exec env "$@" "$program") >"$work/out" 2>&1 &
   pid=$!
-  window=""
-  wait_until 60 window_or_end || true
-  [ -n "$window" ] || { tail -n 5 "$work/out"; fail "no window ($*)"; }
+  wait_for_window || { tail -n 5 "$work/out"; fail "no window ($*)"; }
   sleep 1
-}
-
-geometry() {
-  local info
-  info="$(xwininfo -id "$window")"
-  width="$(awk '/Width:/ {print $2}' <<<"$info")"
-  height="$(awk '/Height:/ {print $2}' <<<"$info")"
-  left="$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")"
-  top="$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")"
 }
 
 # Rounds the product of a logical coordinate and the scale, as Qt does.
@@ -155,7 +144,7 @@ ended_with_zero() {
 
 echo "Xft.dpi: 96" | xrdb -merge
 start
-geometry
+client_geometry
 [ "$width x $height" = "658 x 394" ] || fail "at 1 the window is $width x $height"
 "$shot" grab "$window" "$work/one.png" || fail "no picture of the window at 1"
 what="at 1" scale=1
@@ -169,16 +158,16 @@ check() {
   shift 3
   echo "Xft.dpi: $dpi" | xrdb -merge
   start "$@"
-  geometry
+  client_geometry
   local want_width want_height
   want_width="$(device 658 "$scale")" want_height="$(device 394 "$scale")"
   [ "$width x $height" = "$want_width x $want_height" ] || fail "$what: the window is $width x $height, not $want_width x $want_height"
-  [ "$left,$top" = "$(device 136 "$scale"),$(device 148 "$scale")" ] || fail "$what: the window is at $left,$top"
+  [ "$client_x,$client_y" = "$(device 136 "$scale"),$(device 148 "$scale")" ] || fail "$what: the window is at $client_x,$client_y"
   "$shot" grab "$window" "$work/scaled.png" || fail "$what: no picture of the window"
   local difference
   difference="$("$shot" compare "$work/scaled.png" "$work/one.png")"
   awk -v d="$difference" 'BEGIN { exit !(d < 5) }' || fail "$what: scaled down it differs from the window at 1 by $difference"
-  echo "ok: $what: $width x $height at $left,$top; scaled down $difference from the window at 1"
+  echo "ok: $what: $width x $height at $client_x,$client_y; scaled down $difference from the window at 1"
   # "Neues Spiel" deals a row of tiles onto the window; then "Ende" ends it.
   xdotool mousemove --window "$window" "$(device 149 "$scale")" "$(device 372 "$scale")" click 1
   sleep 1

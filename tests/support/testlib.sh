@@ -38,6 +38,25 @@ window_or_end() {
   [ -n "$window" ] || program_ended
 }
 
+# Waits up to a minute for the program started as $pid to show its main window, and sets
+# window to it; fails (returns 1) if the program ends or the minute passes without it.
+wait_for_window() {
+  window=""
+  wait_until 60 window_or_end || true
+  [ -n "$window" ]
+}
+
+# The client area's size and its top-left corner on the screen: width, height, client_x and
+# client_y, of the window in $window.
+client_geometry() {
+  local info
+  info="$(xwininfo -id "$window")"
+  width="$(awk '/Width:/ {print $2}' <<<"$info")"
+  height="$(awk '/Height:/ {print $2}' <<<"$info")"
+  client_x="$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")"
+  client_y="$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")"
+}
+
 # Whether a window manager has announced itself on the root window.
 wm_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
