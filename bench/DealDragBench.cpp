@@ -45,16 +45,13 @@ void BM_DragMoveAgainstTwoWidgetMoves(benchmark::State& state)
     auto* bare = new QPushButton("Q", Lettrino1->Peer());
     bare->setGeometry(300, 300, 30, 30);
     bare->show();
-    Lettrino1->Ziehen = true;
-    Lettrino1->XStart = 15;
-    Lettrino1->YStart = 15;
+    StartDragAtGrabPoint();
     double ours = 0, floor = 0;
     int step = 0;
     for (auto _ : state) {
         const int d = (step++ & 1) ? 1 : -1;
         // The pointer moves one pixel right and down of the grab point, or back.
-        const QPointF at(tile->Left() + 15 + d, tile->Top() + 15 + d);
-        QMouseEvent move(QEvent::MouseMove, at, Lettrino1->Peer()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+        QMouseEvent move = DragMoveEvent(*tile, d);
         auto t = Clock::now();
         QCoreApplication::sendEvent(Lettrino1->Peer(), &move);
         ours += Seconds(t);
@@ -90,18 +87,14 @@ void BM_ThousandKeyMovesAgainstThousandDragMoves(benchmark::State& state)
             QCoreApplication::sendEvent(peer, &release);
         }
         keys += Seconds(t);
-        Lettrino1->Ziehen = true;
-        Lettrino1->XStart = 15;
-        Lettrino1->YStart = 15;
+        StartDragAtGrabPoint();
         t = Clock::now();
         for (int i = 0; i < 1000; ++i) {
-            const int d = (i & 1) ? -1 : 1;
-            const QPointF at(tile->Left() + 15 + d, tile->Top() + 15 + d);
-            QMouseEvent move(QEvent::MouseMove, at, peer->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+            QMouseEvent move = DragMoveEvent(*tile, (i & 1) ? -1 : 1);
             QCoreApplication::sendEvent(peer, &move);
         }
         drags += Seconds(t);
-        Lettrino1->Ziehen = false;
+        EndDrag();
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["keys_us_per_1000"] = keys * 1e6 / n;

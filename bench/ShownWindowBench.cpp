@@ -39,7 +39,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
@@ -362,19 +361,15 @@ void BM_DragMove(benchmark::State& state)
     button->setGeometry(tile->Left(), tile->Top(), tile->Width(), tile->Height());
     button->show();
     PointAway();
-    QWidget* peer = Lettrino1->Peer();
-    Lettrino1->Ziehen = true;
-    Lettrino1->XStart = 15;
-    Lettrino1->YStart = 15;
+    StartDragAtGrabPoint();
     Totals ours, floor;
     int step = 0;
     for (auto _ : state) {
         // The pointer goes one pixel right and down of where the tile was grabbed, or back.
         const int d = (step++ & 1) ? -1 : 1;
-        const QPointF at(tile->Left() + 15 + d, tile->Top() + 15 + d);
-        QMouseEvent move(QEvent::MouseMove, at, peer->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+        QMouseEvent move = DragMoveEvent(*tile, d);
         Stopwatch t;
-        QCoreApplication::sendEvent(peer, &move);
+        QCoreApplication::sendEvent(Lettrino1->Peer(), &move);
         Settle();
         state.SetIterationTime(t.Seconds());
         ours.Add(t);
@@ -384,7 +379,7 @@ void BM_DragMove(benchmark::State& state)
         Settle();
         floor.Add(t);
     }
-    Lettrino1->Ziehen = false;
+    EndDrag();
     Report(state, ours, floor, {}, 1);
     delete button;
 }

@@ -5,6 +5,7 @@
 #include "tiles/Spielstein.h"
 
 #include <QTest>
+#include <QWidget>
 
 ShownMainWindow::ShownMainWindow()
 {
@@ -17,6 +18,21 @@ ShownMainWindow::~ShownMainWindow()
 {
     delete Lettrino1;
     Lettrino1 = nullptr;
+}
+
+void StartDragAtGrabPoint()
+{
+    Lettrino1->Ziehen = true;
+    Lettrino1->XStart = 15;
+    Lettrino1->YStart = 15;
+}
+
+void EndDrag() { Lettrino1->Ziehen = false; }
+
+QMouseEvent DragMoveEvent(const TSpielstein& tile, int d)
+{
+    const QPointF at(tile.Left() + 15 + d, tile.Top() + 15 + d);
+    return QMouseEvent(QEvent::MouseMove, at, Lettrino1->Peer()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
 }
 
 std::vector<TSpielstein*> TilesOf(const TComponent& owner)
