@@ -5,6 +5,24 @@
 
 #include <QKeyEvent>
 
+namespace {
+
+TArrowKey ArrowOf(int key)
+{
+    switch (key) {
+    case Qt::Key_Left:
+        return TArrowKey::Left;
+    case Qt::Key_Right:
+        return TArrowKey::Right;
+    case Qt::Key_Up:
+        return TArrowKey::Up;
+    default:
+        return TArrowKey::Down;
+    }
+}
+
+} // namespace
+
 void TKeyRouter::KeyPress(const QKeyEvent& event)
 {
     const bool alt = event.modifiers() & Qt::AltModifier;
@@ -21,21 +39,15 @@ void TKeyRouter::KeyPress(const QKeyEvent& event)
             form_.SelectNext(false);
         break;
     case Qt::Key_Right:
-        if (!MoveKeyTaken(event, TArrowKey::Right))
-            form_.SelectNext(true);
-        break;
     case Qt::Key_Down:
-        if (!MoveKeyTaken(event, TArrowKey::Down))
-            form_.SelectNext(true);
-        break;
     case Qt::Key_Left:
-        if (!MoveKeyTaken(event, TArrowKey::Left))
-            form_.SelectNext(false);
+    case Qt::Key_Up: {
+        // Right and Down walk the focus forward, Left and Up back.
+        const TArrowKey arrow = ArrowOf(event.key());
+        if (!MoveKeyTaken(event, arrow))
+            form_.SelectNext(arrow == TArrowKey::Right || arrow == TArrowKey::Down);
         break;
-    case Qt::Key_Up:
-        if (!MoveKeyTaken(event, TArrowKey::Up))
-            form_.SelectNext(false);
-        break;
+    }
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (button)

@@ -14,6 +14,13 @@ int PlaceAlong(int designed, int length, int start, int size)
     return std::max(start, std::min(designed, start + size - length));
 }
 
+// The screen under the designed place, or the one given where no screen is there.
+QScreen* ScreenAt(QPoint designed, QScreen* otherwise)
+{
+    QScreen* screen = QGuiApplication::screenAt(designed);
+    return screen ? screen : otherwise;
+}
+
 } // namespace
 
 QPoint PlaceOnScreen(QPoint designed, QSize frame, const QRect& available)
@@ -26,9 +33,7 @@ QPoint PlaceOnScreen(QPoint designed, QSize frame, const QRect& available)
 
 void FitOnScreen(QWidget& window, QPoint designed)
 {
-    QScreen* screen = QGuiApplication::screenAt(designed);
-    if (!screen)
-        screen = window.screen();
+    const QScreen* screen = ScreenAt(designed, window.screen());
     if (!screen)
         return;
     const QPoint place = PlaceOnScreen(designed, window.frameGeometry().size(), screen->availableGeometry());
@@ -38,8 +43,6 @@ void FitOnScreen(QWidget& window, QPoint designed)
 
 qreal RatioOfScreenAt(QPoint designed)
 {
-    QScreen* screen = QGuiApplication::screenAt(designed);
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
+    const QScreen* screen = ScreenAt(designed, QGuiApplication::primaryScreen());
     return screen ? screen->devicePixelRatio() : 1.0;
 }
