@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, whatever of the build and test tools a Debian 12 machine lacks.
+# Installs, with apt-get, whatever of the build and test tools a Debian machine lacks: Debian 12,
+# 13 or testing. No name is tied to one compiler's or one release's version: the clang runtime is
+# the one that goes with the release's clang, whichever that is.
+#
+#   install-deps.sh          what the tests, the benchmarks and the fuzzer need
+#   install-deps.sh --run    only what building and starting the game needs
 set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev libjpeg62-turbo-dev libxcb1-dev libfontconfig-dev
   libgtest-dev libbenchmark-dev libxcb-damage0-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-dev
   fonts-dejavu-core fonts-noto-core
   xvfb xauth xdotool x11-utils x11-xserver-utils
   zlib1g-dev dpkg-dev file man-db desktop-file-utils appstream lintian weston qt6-wayland
@@ -16,6 +21,14 @@ packages=(
 if [ "${1:-}" = "--run" ]; then
   packages=(build-essential cmake pkg-config qt6-base-dev libjpeg62-turbo-dev libxcb1-dev libfontconfig-dev fonts-dejavu-core)
 fi
+
+# The releases whose package names are known here: 12 and 13 by number, testing and unstable
+# by having none.
+release="$( . /etc/os-release 2>/dev/null && echo "${ID:-}:${VERSION_ID:-}" || true)"
+case "$release" in
+  debian:12 | debian:13 | debian:) ;;
+  *) echo "install-deps.sh: $(. /etc/os-release 2>/dev/null && echo "${PRETTY_NAME:-this system}" || echo "this system") is not Debian 12, 13 or testing; trying the same package names" >&2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

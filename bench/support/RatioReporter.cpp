@@ -26,6 +26,16 @@ std::string PlainName(const benchmark::BenchmarkReporter::Run& run)
     return plain;
 }
 
+// Google Benchmark 1.8 replaced a run's error flag with the reason it was skipped.
+template <typename Run>
+bool WasSkipped(const Run& run)
+{
+    if constexpr (requires { run.skipped; })
+        return static_cast<unsigned>(run.skipped) != 0;
+    else
+        return run.error_occurred;
+}
+
 } // namespace
 
 double Result::At(const std::string& counter) const
@@ -42,7 +52,7 @@ const Result* Results::Find(const std::string& name) const
 
 void Results::Add(const benchmark::BenchmarkReporter::Run& run)
 {
-    if (run.iterations <= 0 || run.error_occurred)
+    if (run.iterations <= 0 || WasSkipped(run))
         return;
     // A median comes after the runs it summarises and replaces them; other aggregates say less.
     if (run.run_type == benchmark::BenchmarkReporter::Run::RT_Aggregate && run.aggregate_name != "median")
