@@ -2,43 +2,66 @@
 # Builds and runs every test: the sanitizer build, a short fuzzing session of each fuzz target
 # (the save-file reader, and records on the shown window), one pass of the benchmarks, and last
 # the plain build's tests, whose summary ends it.
+#
+#   --skip=sanitize,fuzz,bench   leaves out the passes named
+#   --plain                      the plain build and its tests alone (--skip=sanitize,fuzz,bench)
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 jobs="$(nproc)"
+
+skip=","
+for arg in "$@"; do
+  case "$arg" in
+    --plain) skip+="sanitize,fuzz,bench," ;;
+    --skip=*) skip+="${arg#--skip=}," ;;
+    *) echo "usage: $0 [--plain] [--skip=sanitize,fuzz,bench]" >&2; exit 2 ;;
+  esac
+done
+runs() { [[ "$skip" != *",$1,"* ]]; }
+
 "$root/scripts/install-deps.sh"
 
 export QT_QPA_PLATFORM=offscreen
+# Every compiler the releases bring must find nothing to warn of.
+werror=-DLETTRINO_WERROR=ON
 
 echo "== build"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+bench=ON
+runs bench || bench=OFF
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" -DLETTRINO_BENCH="$bench" >/dev/null
 cmake --build "$root/build" -j"$jobs"
-echo "== tests with address and undefined-behaviour sanitizers"
-cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DLETTRINO_SANITIZE=ON -DLETTRINO_BENCH=OFF >/dev/null
-cmake --build "$root/build-sanitize" -j"$jobs"
-(cd "$root/build-sanitize" && \
-  ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
-  LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0" \
-  UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-  ctest --output-on-failure -j"$jobs")
 
-if [ -f "$root/fuzz/run.sh" ]; then
-  echo "== fuzzing the save-file reader and records on the window"
-  bash "$root/fuzz/run.sh" "$root/build-fuzz"
+if runs sanitize; then
+  echo "== tests with address and undefined-behaviour sanitizers"
+  cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug "$werror" -DLETTRINO_SANITIZE=ON -DLETTRINO_BENCH=OFF >/dev/null
+  cmake --build "$root/build-sanitize" -j"$jobs"
+  (cd "$root/build-sanitize" && \
+    ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
+    LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0" \
+    UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+    ctest --output-on-failure -j"$jobs")
 fi
 
-echo "== benchmarks (one short pass)"
-# The short pass leaves out the shown window's 100,000-tile sizes, which take minutes each; each
-# benchmark is bounded in time, so that one that stops answering cannot hold the run.
-for bench in "$root"/build/bench/*Bench; do
-  [ -x "$bench" ] || continue
-  filter=()
-  [ "$(basename "$bench")" = ShownWindowBench ] && filter=(--benchmark_filter=-/100000)
-  timeout 600 "$bench" --benchmark_min_time=0.05 "${filter[@]}"
-done
-# The shown window once more as on a desktop at 200 %: each command should stand to its floor
-# as it does at 1.
-shown="$root/build/bench/ShownWindowBench"
-[ ! -x "$shown" ] || timeout 600 "$shown" --scale=2 --benchmark_min_time=0.05 --benchmark_filter=-/100000
+if runs fuzz && [ -f "$root/fuzz/run.sh" ]; then
+  echo "== fuzzing the save-file reader and records on the window"
+  LETTRINO_WERROR=ON bash "$root/fuzz/run.sh" "$root/build-fuzz"
+fi
+
+if runs bench; then
+  echo "== benchmarks (one short pass)"
+  # The short pass leaves out the shown window's 100,000-tile sizes, which take minutes each; each
+  # benchmark is bounded in time, so that one that stops answering cannot hold the run.
+  for bench in "$root"/build/bench/*Bench; do
+    [ -x "$bench" ] || continue
+    filter=()
+    [ "$(basename "$bench")" = ShownWindowBench ] && filter=(--benchmark_filter=-/100000)
+    timeout 600 "$bench" --benchmark_min_time=0.05 "${filter[@]}"
+  done
+  # The shown window once more as on a desktop at 200 %: each command should stand to its floor
+  # as it does at 1.
+  shown="$root/build/bench/ShownWindowBench"
+  [ ! -x "$shown" ] || timeout 600 "$shown" --scale=2 --benchmark_min_time=0.05 --benchmark_filter=-/100000
+fi
 
 echo "== tests"
 (cd "$root/build" && ctest --output-on-failure -j"$jobs")

@@ -7,6 +7,7 @@
 # caused it is left in <folder>/fuzz-artifacts.
 #
 #   FUZZ_SECONDS   seconds for each target (default 30)
+#   LETTRINO_WERROR=ON   fail the build on any compiler warning
 #   FUZZ_MERGE=1   afterwards, merge what the run found into the kept corpora, minimised
 set -euo pipefail
 if [ $# -ne 1 ]; then
@@ -18,7 +19,7 @@ build="$1"
 seconds="${FUZZ_SECONDS:-30}"
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DLETTRINO_FUZZ=ON -DLETTRINO_SANITIZE=ON -DLETTRINO_BENCH=OFF -DBUILD_TESTING=OFF >/dev/null
+  -DLETTRINO_FUZZ=ON -DLETTRINO_SANITIZE=ON -DLETTRINO_WERROR="${LETTRINO_WERROR:-OFF}" -DLETTRINO_BENCH=OFF -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target fuzz_tile_record fuzz_tile_window fuzz_tile_record_seeds
 
 seeds="$build/fuzz-seeds"
