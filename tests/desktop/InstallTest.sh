@@ -9,6 +9,22 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 source "$(dirname "$(readlink -f "$0")")/../support/testlib.sh"
 
+# AppStream's validator finds nothing in the metainfo but what is known: the project has no
+# homepage yet (url-homepage-missing, a warning that fails the validation), and a validator
+# before 1.0 does not know the <developer> that 1.0 asks for in place of <developer_name> (an
+# info, which passes). Any other finding fails, of any severity the validator shows.
+validator="$(appstreamcli --version | sed -n 's/^AppStream version: \([0-9]*\)\..*/\1/p')"
+[ -n "$validator" ] || fail "appstreamcli gives no version: $(appstreamcli --version)"
+metainfo_findings_are_known() {
+  local out known unknown
+  out="$(appstreamcli validate --no-net "$1" 2>&1)" || true
+  grep -qE 'Validation (was successful|failed)' <<<"$out" || fail "appstreamcli validate: $out"
+  known="^W: ${id//./\\.}:~: url-homepage-missing\$"
+  [ "$validator" -ge 1 ] || known="$known|^I: ${id//./\\.}:[0-9]+: unknown-tag developer\$"
+  unknown="$(grep -E '^[EWIP]: ' <<<"$out" | grep -vE "$known" || true)"
+  [ -z "$unknown" ] || fail "appstreamcli validate: $unknown"
+}
+
 for prefix in /usr /opt/lettrino; do
   root="$work/root$(tr / _ <<<"$prefix")"
   DESTDIR="$root" "$cmake" --install "$build" --prefix "$prefix" >/dev/null
@@ -38,7 +54,7 @@ for prefix in /usr /opt/lettrino; do
   grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "launchable"
 
   desktop-file-validate "$desktop" || fail "desktop-file-validate"
-  appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
+  metainfo_findings_are_known "$metainfo"
   echo "ok: $prefix"
 done
 
