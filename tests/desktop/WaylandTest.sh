@@ -12,8 +12,10 @@ unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
+# libwayland's protocol log names an object by its interface and number: wl_surface@3 in 1.21
+# (Debian 12), wl_surface#3 in 1.23 (Debian 13); each pattern here takes both.
 # Drawn once a buffer is attached to a surface after the compositor configured the window.
-drawn() { grep -q 'wl_surface@[0-9]*\.attach(wl_buffer' "$work/protocol" 2>/dev/null; }
+drawn() { grep -q 'wl_surface[@#][0-9]*\.attach(wl_buffer' "$work/protocol" 2>/dev/null; }
 
 start_weston() {
   socket="lettrino-$$-$RANDOM"
@@ -43,11 +45,11 @@ end_program() {
 
 start_weston 1
 start_program
-grep -q 'xdg_toplevel@[0-9]*\.set_title("Lettrino")' "$work/protocol" ||
+grep -q 'xdg_toplevel[@#][0-9]*\.set_title("Lettrino")' "$work/protocol" ||
   { tail -n 20 "$work/protocol"; fail "no toplevel window with the caption Lettrino"; }
-grep -q "xdg_toplevel@[0-9]*\.set_app_id(\"$id\")" "$work/protocol" || fail "app id is not $id"
-grep -q 'xdg_surface@[0-9]*\.configure' "$work/protocol" || fail "the compositor never configured the window"
-grep -q 'wl_surface@[0-9]*\.attach(wl_buffer' "$work/protocol" || fail "the window is never drawn"
+grep -q "xdg_toplevel[@#][0-9]*\.set_app_id(\"$id\")" "$work/protocol" || fail "app id is not $id"
+grep -q 'xdg_surface[@#][0-9]*\.configure' "$work/protocol" || fail "the compositor never configured the window"
+grep -q 'wl_surface[@#][0-9]*\.attach(wl_buffer' "$work/protocol" || fail "the window is never drawn"
 echo "ok: window \"Lettrino\" with the app id $id"
 sleep 2
 kill -0 "$pid" 2>/dev/null || fail "the program ended by itself: $(grep -v '^\[' "$work/protocol" | tail -n 5)"
@@ -57,12 +59,12 @@ stop_weston
 
 # The widest buffer the program made, as "width height": the window with Qt's own frame.
 widest_buffer() {
-  sed -n 's/.*wl_shm_pool@[0-9]*\.create_buffer(new id wl_buffer@[0-9]*, [0-9]*, \([0-9]*\), \([0-9]*\),.*/\1 \2/p' \
+  sed -n 's/.*wl_shm_pool[@#][0-9]*\.create_buffer(new id wl_buffer[@#][0-9]*, [0-9]*, \([0-9]*\), \([0-9]*\),.*/\1 \2/p' \
     "$work/protocol" | sort -n | tail -n 1
 }
 
 # The first frame may be drawn before the compositor has said which output the window is on.
-scaled() { grep -q 'wl_surface@[0-9]*\.set_buffer_scale(2)' "$work/protocol" 2>/dev/null; }
+scaled() { grep -q 'wl_surface[@#][0-9]*\.set_buffer_scale(2)' "$work/protocol" 2>/dev/null; }
 wide_buffer() { [ "$(widest_buffer | cut -d' ' -f1)" -ge 1316 ] 2>/dev/null; }
 start_weston 2
 start_program

@@ -17,6 +17,9 @@ import pyatspi  # noqa: E402
 
 BUTTONS_IN_TAB_ORDER = ["Ende", "Neues Spiel", "Speichern", "Laden", "Neue Buchstaben"]
 OPEN_FAILURE = "Datei Lettrino.dat kann nicht geöffnet werden."
+# Roles are compared by AT-SPI's value: their names change between versions (2.56 calls a push
+# button "button"), their values do not.
+BUTTON = pyatspi.ROLE_PUSH_BUTTON
 
 failures = []
 focus_events = []
@@ -52,9 +55,14 @@ def wait_for(condition, seconds=10.0):
 def on_focus(event):
     if event.detail1 == 1:
         try:
-            focus_events.append((event.source.getRoleName(), event.source.name))
+            focus_events.append((event.source.getRole(), event.source.name))
         except GLib.Error:
-            focus_events.append(("gone", ""))
+            focus_events.append((None, ""))
+
+
+def shown(pairs):
+    """Pairs of a role and a name, each role by its name, for a check's message."""
+    return [(str(pyatspi.Role(role)) if role is not None else "gone", name) for role, name in pairs]
 
 
 def key(name):
@@ -99,7 +107,7 @@ def window_of(app):
 
 
 def push_buttons(frame):
-    return [a for a in descendants(frame) if a.getRole() == pyatspi.ROLE_PUSH_BUTTON]
+    return [a for a in descendants(frame) if a.getRole() == BUTTON]
 
 
 def tiles(frame):
@@ -116,8 +124,8 @@ def expect_focus(frame, keys, name, what):
     key(keys)
     arrived = wait_for(lambda: focus_events, 5.0)
     pump(0.1)
-    ok = check(arrived and focus_events[-1] == ("push button", name) and len(focus_events) == 1,
-               f"{what}: focus event for {name!r} (got {focus_events})")
+    ok = check(arrived and focus_events[-1] == (BUTTON, name) and len(focus_events) == 1,
+               f"{what}: focus event for {name!r} (got {shown(focus_events)})")
     return check(focused_names(frame) == [name], f"{what}: {name!r} alone is focused (got {focused_names(frame)})") and ok
 
 
@@ -138,16 +146,16 @@ def main():
         wait_for(lambda: focused_names(frame) == ["Ende"], 5.0)
 
         # The tree: five push buttons named by their captions; the pictures say nothing.
-        everything = [(a.getRoleName(), a.name) for a in descendants(frame)]
-        check(sorted(everything) == sorted(("push button", n) for n in BUTTONS_IN_TAB_ORDER),
-              f"the window holds the five buttons and nothing else ({everything})")
+        everything = [(a.getRole(), a.name) for a in descendants(frame)]
+        check(sorted(everything) == sorted((BUTTON, n) for n in BUTTONS_IN_TAB_ORDER),
+              f"the window holds the five buttons and nothing else ({shown(everything)})")
         for button in push_buttons(frame):
             check(has(button, pyatspi.STATE_FOCUSABLE) and has(button, pyatspi.STATE_SHOWING),
                   f"{button.name!r} is focusable and showing")
         check(focused_names(frame) == ["Ende"], f"'Ende' alone is focused at start ({focused_names(frame)})")
         # The window taking the keyboard is heard as its focused button, not as the window.
         pump(0.5)
-        check(focus_events[-1:] == [("push button", "Ende")], f"the last focus event at start is 'Ende' ({focus_events})")
+        check(focus_events[-1:] == [(BUTTON, "Ende")], f"the last focus event at start is 'Ende' ({shown(focus_events)})")
 
         window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Lettrino$"],
                                 capture_output=True, text=True).stdout.split()[0]
@@ -169,8 +177,8 @@ def main():
         focus_events.clear()
         subprocess.run(["xdotool", "mousemove", "--window", window, "248", "372", "click", "1"], check=True)
         wait_for(lambda: focus_events, 5.0)
-        check(focus_events == [("push button", "Neue Buchstaben")],
-              f"a left press on 'Neue Buchstaben' sends its focus event ({focus_events})")
+        check(focus_events == [(BUTTON, "Neue Buchstaben")],
+              f"a left press on 'Neue Buchstaben' sends its focus event ({shown(focus_events)})")
         check(wait_for(lambda: len(tiles(frame)) == 20), f"its click deals twenty tiles ({len(tiles(frame))})")
 
         # "Neues Spiel" pressed through its accessible action: a fresh row of twenty tiles.
@@ -187,7 +195,7 @@ def main():
               f"each tile is a push button named by its letter ({[t.name for t in row]})")
         check(all(has(t, pyatspi.STATE_FOCUSABLE) for t in row), "every tile is focusable")
         check(focus_events == [] and focused_names(frame) == ["Neue Buchstaben"],
-              f"the press action leaves the focus where it was ({focus_events}, {focused_names(frame)})")
+              f"the press action leaves the focus where it was ({shown(focus_events)}, {focused_names(frame)})")
 
         # Tab walks on over the tiles in the order they were dealt, and wraps round to "Ende".
         for tile in row:
@@ -211,9 +219,9 @@ def main():
             focus_events.clear()
             key("Return")
             check(wait_for(lambda: alert() is None, 5.0), "Enter dismisses the failure box")
-            wait_for(lambda: focus_events[-1:] == [("push button", "Ende")], 3.0)
-            check(focus_events[-1:] == [("push button", "Ende")],
-                  f"back in the window, 'Ende' is announced again ({focus_events})")
+            wait_for(lambda: focus_events[-1:] == [(BUTTON, "Ende")], 3.0)
+            check(focus_events[-1:] == [(BUTTON, "Ende")],
+                  f"back in the window, 'Ende' is announced again ({shown(focus_events)})")
         check(process.poll() is None, "the program runs on after the failure")
 
         # "Ende" pressed through its action ends the program.
