@@ -23,8 +23,7 @@ export XDG_RUNTIME_DIR="$work/runtime"
 
 start_private_x "$work/display"
 
-# The accessibility bus starts on demand; a screen reader marks it enabled.
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-  org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null
+# The accessibility bus starts on demand, the test's own; a screen reader marks it enabled.
+enable_private_accessibility
 
 /usr/bin/python3 "$client" "$program" "$work/game"

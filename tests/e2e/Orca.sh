@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The real program as a blind player meets it: Orca itself, with its debug log in place of a
-# voice, beside the program on an X server, a session bus and an accessibility bus of the
-# test's own. A game played by keys alone: what Orca says is read from its log, what was saved
+# voice, beside the program on an X server with a window manager, a session bus and an
+# accessibility bus of the test's own. A game played by keys alone: what Orca says is read from its log, what was saved
 # from the save file.
 set -euo pipefail
 # Without the tools there is nothing to try: 77 tells ctest that the test was skipped.
-for tool in Xvfb xdotool dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher /usr/bin/orca; do
+for tool in Xvfb xdotool openbox dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher orca; do
   command -v "$tool" >/dev/null || { echo "skip: $tool is not installed"; exit 77; }
 done
 if [ -z "${LETTRINO_PRIVATE_BUS:-}" ]; then
@@ -15,7 +15,7 @@ program="$(readlink -f "$1")"
 here="$(dirname "$(readlink -f "$0")")"
 source "$here/../support/testlib.sh"
 work="$(mktemp -d)"
-xvfb="" orca="" pid=""
+xvfb="" wm="" orca="" pid=""
 # Ends a process: asked first, by force once it has not ended within five seconds, so that a
 # program stuck in a call to a screen reader that went away cannot hold the test.
 stop() {
@@ -29,19 +29,24 @@ stop() {
   kill -9 "$1" 2>/dev/null || true
   wait "$1" 2>/dev/null || true
 }
-trap 'stop "$pid"; stop "$orca"; stop "$xvfb"; rm -rf "$work"' EXIT
+trap 'stop "$pid"; stop "$orca"; stop "$wm"; stop "$xvfb"; rm -rf "$work"' EXIT
 unset QT_QPA_PLATFORM
-mkdir -p "$work/game" "$work/home" "$work/orca"
+mkdir -p "$work/game" "$work/home"
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
 export XDG_DATA_HOME="$work/home/.local/share" XDG_CACHE_HOME="$work/home/.cache"
 # Settings live in memory only: nothing of the test reaches a desktop's stored settings.
 export GSETTINGS_BACKEND=memory
+# No voice: speech-dispatcher's client starts its daemon by this command, and `false` starts
+# none. Orca goes on without a speech server, and its log still records every phrase.
+export SPEECHD_CMD=/bin/false
 log="$work/orca.log"
 
 start_private_x "$work/display"
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-  org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null
+# Orca learns which window is active from the window manager, as on a desktop.
+start_wm openbox
+# The accessibility bus starts on demand, the test's own; a screen reader marks it enabled.
+enable_private_accessibility
 
 # Orca's own last words, when something it should have said did not come.
 orca_fail() {
@@ -55,7 +60,12 @@ orca_fail() {
 # The phrases Orca spoke since the mark, one a line.
 spoken_since() { sed -n "$1,\$p" "$log" | sed -n "s/^.*SPEECH OUTPUT: '\(.*\)' *{.*$/\1/p"; }
 mark() { mark=$(($(wc -l <"$log") + 1)); }
-said() { spoken_since "$mark" | grep -qF -- "$1"; }
+# Whether Orca said what the extended regular expression matches since the last mark.
+said() { spoken_since "$mark" | grep -qE -- "$1"; }
+# A button's role as Orca says it, in AT-SPI's name: "push button" before 2.56, "button" since.
+button="(push )?button"
+# The window as it comes up: its name, with its role "frame" up to Orca 48, without it since.
+window="^Lettrino( frame)?\.?$"
 # Waits until Orca has said the phrase since the last mark.
 expect_said() {
   wait_until 20 said "$1" || orca_fail "Orca did not say \"$1\" (it said: $(spoken_since "$mark" | tr '\n' '|'))"
@@ -70,12 +80,21 @@ keys_then_said() {
   expect_said "$phrase"
 }
 
-/usr/bin/python3 "$here/orca_line_by_line.py" --debug --debug-file="$log" \
-  --user-prefs="$work/orca" >"$work/orca.out" 2>&1 &
+# Orca started by its own command, its settings in the test's own data folder.
+/usr/bin/python3 "$here/orca_line_by_line.py" "$log" >"$work/orca.out" 2>&1 &
 orca=$!
-orca_up() { grep -q "ORCA: Starting registry" "$log" 2>/dev/null; }
+# Orca is up once it waits for events: "Starting registry" in Orca 43, "Starting Atspi main
+# event loop" since.
+orca_up() { grep -qE "ORCA: Starting (registry|Atspi main event loop)" "$log" 2>/dev/null || ! kill -0 "$orca" 2>/dev/null; }
 wait_until 60 orca_up || orca_fail "Orca did not come up within 60 seconds"
-kill -0 "$orca" 2>/dev/null || orca_fail "Orca ended at its start"
+if ! kill -0 "$orca" 2>/dev/null; then
+  # Orca runs once for each user, and refuses to start beside another Orca of the same user.
+  if pgrep -u "$(id -u)" -x orca >/dev/null; then
+    echo "skip: another Orca runs for this user, and Orca starts only once a user"
+    exit 77
+  fi
+  orca_fail "Orca ended at its start"
+fi
 echo "ok: Orca runs"
 
 start_program() {
@@ -86,33 +105,46 @@ start_program() {
 # a player's would be if both started at once; such a start is made once more.
 mark
 start_program
-if ! wait_until 20 said "Lettrino frame"; then
+if ! wait_until 20 said "$window"; then
   echo "Orca did not hear the window come up; the program starts once more"
   stop "$pid"
   mark
   start_program
 fi
-expect_said "Lettrino frame"
-expect_said "Ende push button"
+expect_said "$window"
+expect_said "Ende $button"
 
-keys_then_said "Neues Spiel push button" Tab
+keys_then_said "Neues Spiel $button" Tab
 xdotool key space
 # The first tile of the row: its letter, and where a dealt row stands.
 mark
 xdotool key --delay 150 Tab Tab Tab Tab
 expect_said "auf dem Titelbanner"
-letter="$(spoken_since "$mark" | sed -n 's/^\([A-Z]\) push button.*/\1/p; s/^\([A-Z]\)$/\1/p' | tail -n 1)"
+letter="$(spoken_since "$mark" | sed -En "s/^([A-Z]) $button.*/\1/p; s/^([A-Z])\$/\1/p" | tail -n 1)"
 [ -n "$letter" ] || orca_fail "Orca did not say the tile's letter"
 echo "ok: the tile says its letter $letter"
 
-# Two steps down and three pixels right: the place is heard after each move, without asking.
-keys_then_said "Feld A1" ctrl+Down ctrl+Down ctrl+shift+Right ctrl+shift+Right ctrl+shift+Right
-announced() { [ "$(spoken_since "$mark" | grep -c "^notification Feld A1")" -eq 5 ]; }
-wait_until 10 announced || orca_fail "Orca did not say the place after each of five moves"
-echo "ok: Orca says the place after each of five moves"
+# The place is heard after each move, without asking: once the tile has stepped down from the
+# banner onto the board, and after each of a burst of four moves within its square (one more
+# step down, three pixels right), each heard, not one for the burst. Orca says an announcement
+# as a notification in one phrase ("notification Feld A1.", Orca 43), as the role and then the
+# text ("notification", "Feld A1", Orca 48), or as the text alone (Qt's announcement event);
+# and when the square changes, it says the tile's new description besides.
+places() { spoken_since "$mark" | tr '\n' '|' | grep -oE "(^|\|)(notification[ |])?$1" | wc -l; }
+# Whether Orca has said nothing new for a second.
+speech_count() { spoken_since "$mark" | wc -l; }
+quiet() { local before; before="$(speech_count)"; sleep 1; [ "$(speech_count)" -eq "$before" ]; }
+keys_then_said "Feld A1" ctrl+Down
+wait_until 10 quiet || true
+mark
+xdotool key --delay 150 ctrl+Down ctrl+shift+Right ctrl+shift+Right ctrl+shift+Right
+announced() { [ "$(places "Feld A1")" -ge 4 ]; }
+wait_until 10 announced && sleep 1 && [ "$(places "Feld A1")" -eq 4 ] ||
+  orca_fail "Orca did not say the place once after each of four moves (it said: $(spoken_since "$mark" | tr '\n' '|'))"
+echo "ok: Orca says the place after each of four moves in a burst"
 
 # Back to "Speichern" with the plain arrows, and saved.
-keys_then_said "Speichern push button" Left Left Left
+keys_then_said "Speichern $button" Left Left Left
 xdotool key space
 wait_until 10 test -s "$work/game/Lettrino.dat" || fail "Speichern saved nothing"
 /usr/bin/python3 - "$work/game/Lettrino.dat" <<'PY' || fail "the saved record does not hold the new place"
@@ -132,11 +164,11 @@ echo "ok: the saved record holds the new place"
 
 # "Laden" without a save file: the failure box's text is heard.
 rm "$work/game/Lettrino.dat"
-keys_then_said "Laden push button" Right
+keys_then_said "Laden $button" Right
 mark
 xdotool key space
-expect_said "Datei Lettrino.dat kann nicht geöffnet werden."
-keys_then_said "Ende push button" Return Left Left Left
+expect_said "Datei Lettrino\.dat kann nicht geöffnet werden\."
+keys_then_said "Ende $button" Return Left Left Left
 xdotool key space
 wait_until 20 program_ended || fail "Ende did not end the program"
 wait "$pid" && code=0 || code=$?

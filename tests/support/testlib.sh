@@ -79,3 +79,23 @@ stop_x() {
   [ -n "${xvfb:-}" ] && { kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; }
   wm="" xvfb=""
 }
+
+# Switches accessibility on, as a screen reader does, on the script's own session bus, with the
+# accessibility bus started beneath the script's own XDG_RUNTIME_DIR and for its display. The
+# session bus starts that bus when first asked, in the environment the session bus itself was
+# started in, unless told another: then the accessibility bus of every such session would
+# listen at one path, the user's own (~/.cache/at-spi/bus, or bus_0 in the user's runtime
+# folder), and a program would join that of another test or of the user's desktop.
+enable_private_accessibility() {
+  local name pairs="" address
+  for name in DISPLAY XDG_RUNTIME_DIR HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME GSETTINGS_BACKEND; do
+    [ -z "${!name:-}" ] || pairs+="${pairs:+,}$name,${!name}"
+  done
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.UpdateActivationEnvironment "dict:string:string:$pairs" >/dev/null
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+    org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null
+  address="$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress)"
+  [[ "$address" == *"unix:path=$XDG_RUNTIME_DIR/"* ]] ||
+    fail "the accessibility bus is not the test's own: $address"
+}
