@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real program as a blind player meets it: Orca itself, with its debug log in place of a
 # voice, beside the program on an X server with a window manager, a session bus and an
-# accessibility bus of the test's own. A game played by keys alone: what Orca says is read from its log, what was saved
-# from the save file.
+# accessibility bus of the test's own. A game played by keys alone: what Orca says is read
+# from its log, what was saved from the save file.
 set -euo pipefail
 # Without the tools there is nothing to try: 77 tells ctest that the test was skipped.
 for tool in Xvfb xdotool openbox dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher orca; do
