@@ -16,6 +16,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <bit>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -72,31 +75,252 @@ QString Readable(const std::string& caption)
     return out;
 }
 
+// Which of a row of slots are shown, counted in a Fenwick tree: how many are shown before a
+// slot, and which slot is the shown one with k before it, each in time logarithmic in the row.
+class ShownSlots {
+public:
+    int Size() const { return static_cast<int>(shown_.size()); }
+    int Total() const { return total_; }
+    bool Shown(int slot) const { return shown_[static_cast<std::size_t>(slot)]; }
+
+    void Append(bool shown)
+    {
+        shown_.push_back(shown);
+        tree_.push_back(0);
+        // Node i (counted from 1) sums the slots (i - lowbit(i), i]: this one and those the
+        // nodes beneath it sum.
+        const int i = Size();
+        tree_.back() = (shown ? 1 : 0) + Before(i - 1) - Before(i - (i & -i));
+        total_ += shown ? 1 : 0;
+    }
+    void Set(int slot, bool shown)
+    {
+        if (Shown(slot) == shown)
+            return;
+        shown_[static_cast<std::size_t>(slot)] = shown;
+        const int change = shown ? 1 : -1;
+        total_ += change;
+        for (int i = slot + 1; i <= Size(); i += i & -i)
+            tree_[static_cast<std::size_t>(i - 1)] += change;
+    }
+    void Clear()
+    {
+        shown_.clear();
+        tree_.clear();
+        total_ = 0;
+    }
+    int Before(int slot) const
+    {
+        int sum = 0;
+        for (int i = slot; i > 0; i -= i & -i)
+            sum += tree_[static_cast<std::size_t>(i - 1)];
+        return sum;
+    }
+    // The shown slot with k shown before it; k below Total().
+    int Find(int k) const
+    {
+        int slot = 0;
+        for (int step = static_cast<int>(std::bit_floor(static_cast<unsigned>(Size()))); step > 0; step >>= 1)
+            if (slot + step <= Size() && tree_[static_cast<std::size_t>(slot + step - 1)] <= k) {
+                slot += step;
+                k -= tree_[static_cast<std::size_t>(slot - 1)];
+            }
+        return slot;
+    }
+
+private:
+    std::vector<bool> shown_;
+    std::vector<int> tree_;
+    int total_ = 0;
+};
+
+// The windowed controls of a form that assistive technology sees, in stacking order: each that
+// has a peer, while it is visible. A screen reader asks for thousands of tiles by their places,
+// and for the place of each, so the list is kept as controls come and go, not made anew for
+// each question, and each answer takes logarithmic time.
+//
+// It learns of a control coming when it is next asked: a control joins the end of its parent's
+// list and gets its peer then, or all of them do when the form is first shown, so the new ones
+// are those after the last it knows. It learns of a peer going from the peer's accessible object,
+// which Qt deletes with the peer, and of a peer shown or hidden from Qt's events.
+class FormChildren final : public QObject, public std::enable_shared_from_this<FormChildren> {
+public:
+    explicit FormChildren(const TForm& form) : form_(form) { qApp->installEventFilter(this); }
+    FormChildren(const FormChildren&) = delete;
+    FormChildren& operator=(const FormChildren&) = delete;
+
+    int Count()
+    {
+        TakeNew();
+        return form_.Showing() ? shown_.Total() : 0;
+    }
+    QAccessibleInterface* At(int index)
+    {
+        return index >= 0 && index < Count() ? slots_[static_cast<std::size_t>(shown_.Find(index))].iface : nullptr;
+    }
+    // The control's place among the children, or -1.
+    int IndexOf(const TControl* control)
+    {
+        TakeNew();
+        const auto it = slotOf_.find(control);
+        return form_.Showing() && it != slotOf_.end() && shown_.Shown(it->second) ? shown_.Before(it->second) : -1;
+    }
+    // The peer of a control in the list is going.
+    void Gone(const TControl* control);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Slot {
+        const TControl* control;
+        QAccessibleInterface* iface;
+    };
+    void TakeNew();
+    void Take(TControl* control);
+    // Drops the slots of the controls gone, once they are as many as those left.
+    void Compact();
+
+    const TForm& form_;
+    std::vector<Slot> slots_;
+    ShownSlots shown_;
+    std::unordered_map<const TControl*, int> slotOf_;
+    int gone_ = 0;
+};
+
+// The accessible object of a windowed control's peer: in its form's list of children from when
+// assistive technology first sees it until the peer goes.
+class ControlAccessible : public QAccessibleWidget {
+public:
+    ControlAccessible(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role), control_(ControlOfPeer(widget)) {}
+    // Qt's cache deletes an accessible object as its object is destroyed: the peer is going.
+    ~ControlAccessible() override
+    {
+        if (const auto list = list_.lock())
+            list->Gone(control_);
+    }
+    ControlAccessible(const ControlAccessible&) = delete;
+    ControlAccessible& operator=(const ControlAccessible&) = delete;
+
+    const TControl* Control() const { return control_; }
+    // The form, wherever the peer's widget hangs.
+    QAccessibleInterface* parent() const override
+    {
+        if (const TWinControl* control = ControlOfPeer(object()))
+            if (QAccessibleInterface* form = AccessibleOf(FormOf(*control)))
+                return form;
+        return QAccessibleWidget::parent();
+    }
+    void JoinList(const std::shared_ptr<FormChildren>& list) { list_ = list; }
+
+private:
+    const TControl* control_;
+    std::weak_ptr<FormChildren> list_;
+};
+
+void FormChildren::TakeNew()
+{
+    if (!form_.Showing())
+        return;
+    const int count = form_.ControlCount();
+    int first = count;
+    while (first > 0 && slotOf_.find(form_.Controls(first - 1)) == slotOf_.end())
+        --first;
+    for (int i = first; i < count; ++i)
+        Take(form_.Controls(i));
+}
+
+void FormChildren::Take(TControl* control)
+{
+    auto* windowed = dynamic_cast<TWinControl*>(control);
+    if (!windowed || !windowed->Peer())
+        return;
+    auto* iface = dynamic_cast<ControlAccessible*>(QAccessible::queryAccessibleInterface(windowed->Peer()));
+    if (!iface)
+        return;
+    iface->JoinList(shared_from_this());
+    slotOf_.emplace(control, static_cast<int>(slots_.size()));
+    slots_.push_back({control, iface});
+    shown_.Append(control->Visible());
+}
+
+void FormChildren::Gone(const TControl* control)
+{
+    const auto it = slotOf_.find(control);
+    if (it == slotOf_.end())
+        return;
+    shown_.Set(it->second, false);
+    slots_[static_cast<std::size_t>(it->second)] = {nullptr, nullptr};
+    slotOf_.erase(it);
+    ++gone_;
+    Compact();
+}
+
+void FormChildren::Compact()
+{
+    if (gone_ < 64 || gone_ * 2 < static_cast<int>(slots_.size()))
+        return;
+    std::vector<Slot> kept;
+    kept.reserve(slots_.size() - static_cast<std::size_t>(gone_));
+    std::vector<bool> shown;
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].control) {
+            kept.push_back(slots_[i]);
+            shown.push_back(shown_.Shown(static_cast<int>(i)));
+        }
+    slots_ = std::move(kept);
+    shown_.Clear();
+    slotOf_.clear();
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        shown_.Append(shown[i]);
+        slotOf_.emplace(slots_[i].control, static_cast<int>(i));
+    }
+    gone_ = 0;
+}
+
+bool FormChildren::eventFilter(QObject* watched, QEvent* event)
+{
+    // Qt tells a widget that setVisible showed or hid it so, through the application's filters.
+    if ((event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) && !slotOf_.empty()
+        && watched->isWidgetType())
+        if (const TWinControl* control = ControlOfPeer(watched))
+            if (const auto it = slotOf_.find(control); it != slotOf_.end())
+                shown_.Set(it->second, control->Visible());
+    return false;
+}
+
 // A form's window: a frame holding the form's windowed controls, in stacking order.
 class FormAccessible final : public QAccessibleWidget {
 public:
     explicit FormAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Window) {}
 
-    int childCount() const override { return static_cast<int>(Children().size()); }
-    QAccessibleInterface* child(int index) const override
+    // Named by the form's caption, shown or not: Qt 6.11 names a window by its title only once
+    // the window is shown.
+    QString text(QAccessible::Text t) const override
     {
-        const auto children = Children();
-        return index >= 0 && index < static_cast<int>(children.size()) ? children[static_cast<std::size_t>(index)] : nullptr;
+        if (const TForm* form = Form(); form && t == QAccessible::Name)
+            return FromWindows1252(form->Caption());
+        return QAccessibleWidget::text(t);
     }
+    int childCount() const override { return List() ? List()->Count() : 0; }
+    QAccessibleInterface* child(int index) const override { return List() ? List()->At(index) : nullptr; }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        const auto children = Children();
-        for (std::size_t i = 0; i < children.size(); ++i)
-            if (children[i] == child)
-                return static_cast<int>(i);
-        return -1;
+        const auto* control = dynamic_cast<const ControlAccessible*>(child);
+        return control && List() ? List()->IndexOf(control->Control()) : -1;
     }
     QAccessibleInterface* childAt(int x, int y) const override
     {
-        const auto children = Children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it)
-            if ((*it)->rect().contains(x, y))
-                return *it;
+        TForm* form = Form();
+        if (!form || !form->Peer())
+            return nullptr;
+        // The topmost windowed control under the point, as the mouse finds it.
+        const QPointF point = form->Peer()->mapFromGlobal(QPoint(x, y));
+        for (int i = form->ControlCount() - 1; i >= 0; --i)
+            if (form->Controls(i)->WindowedControlAt(point)) {
+                const auto* control = dynamic_cast<const TWinControl*>(form->Controls(i));
+                return indexOfChild(AccessibleOf(control)) >= 0 ? AccessibleOf(control) : nullptr;
+            }
         return nullptr;
     }
     QAccessibleInterface* focusChild() const override
@@ -114,29 +338,24 @@ public:
     }
 
 private:
-    const TForm* Form() const { return dynamic_cast<const TForm*>(ControlOfPeer(object())); }
-
-    std::vector<QAccessibleInterface*> Children() const
+    TForm* Form() const { return dynamic_cast<TForm*>(ControlOfPeer(object())); }
+    // Made when assistive technology first asks for the children.
+    FormChildren* List() const
     {
-        std::vector<QAccessibleInterface*> children;
-        const TForm* form = Form();
-        if (!form)
-            return children;
-        for (int i = 0; i < form->ControlCount(); ++i) {
-            auto* control = dynamic_cast<TWinControl*>(form->Controls(i));
-            if (control && control->Showing())
-                if (QAccessibleInterface* iface = AccessibleOf(control))
-                    children.push_back(iface);
-        }
-        return children;
+        if (!list_)
+            if (const TForm* form = Form())
+                list_ = std::make_shared<FormChildren>(*form);
+        return list_.get();
     }
+
+    mutable std::shared_ptr<FormChildren> list_;
 };
 
 // A push button of ours. Its peer takes no focus and no input, so focus and the click come
 // from the control.
-class ButtonAccessible final : public QAccessibleWidget {
+class ButtonAccessible final : public ControlAccessible {
 public:
-    explicit ButtonAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Button) {}
+    explicit ButtonAccessible(QWidget* widget) : ControlAccessible(widget, QAccessible::Button) {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -155,13 +374,6 @@ public:
             state.pressed = button->Pressed();
         }
         return state;
-    }
-    QAccessibleInterface* parent() const override
-    {
-        if (const TButton* button = Button())
-            if (QAccessibleInterface* form = AccessibleOf(FormOf(*button)))
-                return form;
-        return QAccessibleWidget::parent();
     }
 
     QStringList actionNames() const override
@@ -201,12 +413,16 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
+        // Qt 6.11 names a window by its title only once it is shown.
+        if (t == QAccessible::Name)
+            return widget()->windowTitle();
         if (t == QAccessible::Description)
             return static_cast<const QMessageBox*>(widget())->text();
         return QAccessibleWidget::text(t);
     }
 };
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 // A widget that draws nothing and is shown for a moment whenever something is to be said: a
 // screen reader reads a notification as it appears, wherever the focus is.
 class Announcer final : public QWidget {
@@ -231,6 +447,7 @@ public:
         return QAccessibleWidget::text(t);
     }
 };
+#endif
 
 // The program, named by its title as its taskbar entry is, not by the id that the desktop's
 // menu knows it by.
@@ -251,14 +468,16 @@ QAccessibleInterface* Factory(const QString& className, QObject* object)
     if (!object || !object->isWidgetType())
         return nullptr;
     auto* widget = static_cast<QWidget*>(object);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     if (dynamic_cast<Announcer*>(widget))
         return new AnnouncerAccessible(widget);
+#endif
     if (TWinControl* control = ControlOfPeer(widget)) {
         if (dynamic_cast<TForm*>(control))
             return new FormAccessible(widget);
         if (dynamic_cast<TButton*>(control))
             return new ButtonAccessible(widget);
-        return nullptr;
+        return new ControlAccessible(widget, QAccessible::Client);
     }
     if (className == QLatin1String("QMessageBox"))
         return new AlertAccessible(widget);
@@ -311,6 +530,11 @@ void Announce(TWinControl& within, const std::string& text)
     const TWinControl* form = FormOf(within) ? FormOf(within) : &within;
     if (!Listening() || !form->Peer())
         return;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // An event of its own each time, so that each of moves in quick succession is heard.
+    QAccessibleAnnouncementEvent event(form->Peer(), FromWindows1252(text));
+    QAccessible::updateAccessibility(&event);
+#else
     Announcer* announcer = nullptr;
     for (QObject* child : form->Peer()->children())
         if ((announcer = dynamic_cast<Announcer*>(child)))
@@ -321,4 +545,5 @@ void Announce(TWinControl& within, const std::string& text)
     announcer->hide();
     announcer->text = FromWindows1252(text);
     announcer->show();
+#endif
 }

@@ -29,6 +29,7 @@ void SetAccessibleDescriber(AccessibleDescriber describer);
 // is the change alone.
 void ChangeDescribed(TWinControl& control, const std::function<void()>& change);
 
-// Has assistive technology say the text at once, as a notification of the control's window,
-// whatever holds the focus. Without a listener it does nothing.
+// Has assistive technology say the text at once, whatever holds the focus: as an announcement
+// of the control's window where Qt has them (6.8 on), else as a notification that appears in the
+// window. Without a listener it does nothing.
 void Announce(TWinControl& within, const std::string& text);
