@@ -5,8 +5,8 @@
 #include "app/Lettrino1.h"
 #include "bench/support/BareButtons.h"
 #include "bench/support/RatioReporter.h"
-#include "support/MainWindow.h"
 #include "support/Offscreen.h"
+#include "support/game/MainWindow.h"
 #include "tiles/Spielstein.h"
 
 #include <QApplication>

@@ -13,9 +13,9 @@
 #include "bench/support/CpuTime.h"
 #include "bench/support/RatioReporter.h"
 #include "support/Bytes.h"
-#include "support/MainWindow.h"
 #include "support/Offscreen.h"
 #include "support/ScratchFolder.h"
+#include "support/game/MainWindow.h"
 
 #include <QApplication>
 

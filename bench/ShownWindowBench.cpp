@@ -32,8 +32,8 @@
 #include "platform/application/DesignFonts.h"
 #include "platform/controls/ChildLayers.h"
 #include "platform/controls/FailureBoundary.h"
-#include "support/MainWindow.h"
 #include "support/ScratchFolder.h"
+#include "support/game/MainWindow.h"
 #include "tiles/Spielstein.h"
 
 #include <QApplication>

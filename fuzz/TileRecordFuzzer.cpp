@@ -9,7 +9,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/streams/Stream.h"
 #include "savegame/TileRecord.h"
-#include "support/Records.h"
+#include "support/game/Records.h"
 #include "tiles/Spielstein.h"
 
 #include <cstddef>

@@ -6,7 +6,7 @@
 #include "platform/controls/WinControl.h"
 #include "platform/streams/Stream.h"
 #include "savegame/TileRecord.h"
-#include "support/Records.h"
+#include "support/game/Records.h"
 #include "tiles/Spielstein.h"
 
 #include <cstdint>

@@ -9,8 +9,8 @@
 #include "platform/core/Exceptions.h"
 #include "platform/streams/Stream.h"
 #include "savegame/SaveGame.h"
-#include "support/MainWindow.h"
 #include "support/Offscreen.h"
+#include "support/game/MainWindow.h"
 #include "tiles/Spielstein.h"
 #include "tiles/Tiles.h"
 

@@ -1,6 +1,6 @@
 #include "tiles/Place.h"
 
-#include "assets/BoardGrid.h"
+#include "board/BoardGrid.h"
 #include "platform/controls/Control.h"
 
 #include <cstdint>

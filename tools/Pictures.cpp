@@ -4,7 +4,7 @@
 #include "Photo.h"
 #include "StrokeFont.h"
 #include "TileScene.h"
-#include "assets/BoardGrid.h"
+#include "board/BoardGrid.h"
 
 #include <algorithm>
 #include <cmath>

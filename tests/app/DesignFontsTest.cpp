@@ -3,7 +3,7 @@
 // with its pictures in place.
 #include "assets/Assets.h"
 #include "platform/controls/Jpeg.h"
-#include "support/MainWindowTest.h"
+#include "support/game/MainWindowTest.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

@@ -1,7 +1,7 @@
 #include "assets/Assets.h"
 #include "platform/controls/Jpeg.h"
 #include "platform/forms/ScreenScaling.h"
-#include "support/MainWindowTest.h"
+#include "support/game/MainWindowTest.h"
 
 #include <QCoreApplication>
 #include <QImage>

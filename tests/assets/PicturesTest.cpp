@@ -1,6 +1,6 @@
 // The built-in pictures and icon, decoded as the window decodes them.
 #include "assets/Assets.h"
-#include "assets/BoardGrid.h"
+#include "board/BoardGrid.h"
 #include "platform/controls/Jpeg.h"
 
 #include <QIcon>

@@ -1,6 +1,6 @@
 // The icons of the desktop's icon theme are the window's icon: at 32 × 32 pixel for pixel, at
 // the other sizes the same design, and as an SVG document.
-#include "support/MainWindowTest.h"
+#include "support/game/MainWindowTest.h"
 
 #include <QFile>
 #include <QImage>

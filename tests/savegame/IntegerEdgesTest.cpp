@@ -6,7 +6,7 @@
 #include "SaveLoadSupport.h"
 
 #include "platform/core/Exceptions.h"
-#include "support/Records.h"
+#include "support/game/Records.h"
 
 #include <QPushButton>
 

@@ -4,8 +4,8 @@
 
 #include "support/Bytes.h"
 #include "support/Failure.h"
-#include "support/MainWindowTest.h"
 #include "support/ScratchFolder.h"
+#include "support/game/MainWindowTest.h"
 
 #include <QPushButton>
 

@@ -1,13 +1,13 @@
 #pragma once
 // The fixture of the tile record tests: a window that owns the tiles. The records themselves
-// are pieced together with the helpers of support/Records.h.
+// are pieced together with the helpers of support/game/Records.h.
 
 #include "platform/core/Exceptions.h"
 #include "platform/forms/Form.h"
 #include "platform/streams/Stream.h"
 #include "savegame/TileRecord.h"
-#include "support/Records.h"
 #include "support/Streams.h"
+#include "support/game/Records.h"
 #include "tiles/Spielstein.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "platform/controls/Bmp.h"
 #include "platform/controls/Jpeg.h"
 #include "platform/forms/ScreenScaling.h"
-#include "support/MainWindowTest.h"
+#include "support/game/MainWindowTest.h"
 
 #include <QPainter>
 

@@ -5,8 +5,8 @@
 #include "assets/Assets.h"
 #include "platform/controls/Jpeg.h"
 #include "platform/core/Random.h"
-#include "support/MainWindowTest.h"
 #include "support/ScratchFolder.h"
+#include "support/game/MainWindowTest.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
 #include "platform/core/Random.h"
-#include "support/MainWindowTest.h"
+#include "support/game/MainWindowTest.h"
 
 namespace {
 

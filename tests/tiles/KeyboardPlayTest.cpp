@@ -1,5 +1,5 @@
-#include "support/MainWindowTest.h"
 #include "support/ScratchFolder.h"
+#include "support/game/MainWindowTest.h"
 
 #include "platform/application/Accessibility.h"
 

@@ -1,4 +1,4 @@
-#include "support/Records.h"
+#include "support/game/Records.h"
 
 #include "platform/streams/Stream.h"
 #include "savegame/TileRecord.h"

@@ -2,7 +2,8 @@
 // The layout of the board picture and the title banner, in their own pixels. The picture
 // generator in tools/ draws the board from these numbers and tiles/ names a tile's square by
 // them, so that what a screen reader says and what the picture shows cannot drift apart. Only
-// plain constants: both sides include it without linking anything of the other.
+// plain constants, in a folder of their own that uses nothing: both sides link it
+// (lettrino_board) without linking anything of the other.
 
 namespace board_grid {
 

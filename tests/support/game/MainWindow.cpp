@@ -1,4 +1,4 @@
-#include "support/MainWindow.h"
+#include "support/game/MainWindow.h"
 
 #include "app/Lettrino1.h"
 #include "platform/application/Application.h"

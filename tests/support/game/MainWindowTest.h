@@ -3,7 +3,7 @@
 
 #include "app/Lettrino1.h"
 #include "support/Gui.h"
-#include "support/MainWindow.h"
+#include "support/game/MainWindow.h"
 #include "tiles/Spielstein.h"
 
 #include <gtest/gtest.h>
