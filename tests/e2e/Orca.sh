@@ -29,7 +29,11 @@ stop() {
   kill -9 "$1" 2>/dev/null || true
   wait "$1" 2>/dev/null || true
 }
-trap 'stop "$pid"; stop "$orca"; stop "$wm"; stop "$xvfb"; rm -rf "$work"' EXIT
+# Orca itself is not this script's child: its end is waited for by its process id, so that an
+# Orca still ending cannot keep the next test's from starting.
+orca_gone() { ! kill -0 "$(cat "$work/orca.pid" 2>/dev/null)" 2>/dev/null; }
+stop_orca() { stop "$orca"; wait_until 10 orca_gone || true; }
+trap 'stop "$pid"; stop_orca; stop "$wm"; stop "$xvfb"; rm -rf "$work"' EXIT
 unset QT_QPA_PLATFORM
 mkdir -p "$work/game" "$work/home"
 mkdir -m 700 "$work/runtime"
@@ -81,7 +85,7 @@ keys_then_said() {
 }
 
 # Orca started by its own command, its settings in the test's own data folder.
-/usr/bin/python3 "$here/orca_line_by_line.py" "$log" >"$work/orca.out" 2>&1 &
+/usr/bin/python3 "$here/orca_line_by_line.py" "$log" "$work/orca.pid" >"$work/orca.out" 2>&1 &
 orca=$!
 # Orca is up once it waits for events: "Starting registry" in Orca 43, "Starting Atspi main
 # event loop" since.

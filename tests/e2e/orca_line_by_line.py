@@ -5,8 +5,9 @@ file that is a terminal line by line, so each phrase Orca speaks can be read as 
 has spoken it; a log that is a plain file Orca writes in blocks, which show only once a block is
 full or Orca has ended.
 
-Usage: orca_line_by_line.py LOG_FILE ORCA_ARGUMENTS...  (DISPLAY and the buses set up).
-Ends with Orca's own exit status; on SIGTERM it asks Orca to end, by force after five seconds."""
+Usage: orca_line_by_line.py LOG_FILE PID_FILE ORCA_ARGUMENTS...  (DISPLAY and the buses set up).
+Writes Orca's process id to PID_FILE and ends with Orca's own exit status; on SIGTERM it asks
+Orca to end, by force after three seconds, and ends once Orca has. Ended itself, Orca goes too."""
 
 import ctypes
 import os
@@ -25,7 +26,7 @@ def end_with_us():
 
 
 def main():
-    log_path, arguments = sys.argv[1], sys.argv[2:]
+    log_path, pid_path, arguments = sys.argv[1], sys.argv[2], sys.argv[3:]
     terminal, orca_side = pty.openpty()
     # Lines as Orca writes them: no carriage return added before each newline.
     attributes = termios.tcgetattr(orca_side)
@@ -35,13 +36,16 @@ def main():
     # one holds open fails instead of waiting.
     orca = subprocess.Popen(["orca", "--debug-file=" + os.ttyname(orca_side)] + arguments,
                             stdin=subprocess.DEVNULL, preexec_fn=end_with_us)
+    with open(pid_path, "w", encoding="ascii") as pid_file:
+        pid_file.write(f"{orca.pid}\n")
 
     def end(signum, frame):
         orca.terminate()
         try:
-            orca.wait(5)
+            orca.wait(3)
         except subprocess.TimeoutExpired:
             orca.kill()
+            orca.wait()
 
     signal.signal(signal.SIGTERM, end)
     with open(log_path, "wb", buffering=0) as log:
