@@ -12,6 +12,10 @@
 #include <QDialog>
 #include <QMessageBox>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,6 +89,68 @@ TEST_F(AccessibilityTest, ButtonsStayTheFramesChildrenWhereverTheirWidgetsHang)
     ASSERT_EQ(frame->childCount(), 3);
     EXPECT_EQ(frame->child(1), Of(b));
     EXPECT_EQ(Of(b)->parent(), frame);
+}
+
+// The frame's children as a screen reader walks them: each place gives a child that gives that
+// place back, and the buttons are those expected, in stacking order.
+void ExpectChildren(QAccessibleInterface* frame, const std::vector<TButton*>& expected)
+{
+    ASSERT_EQ(frame->childCount(), static_cast<int>(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        QAccessibleInterface* child = frame->child(static_cast<int>(i));
+        EXPECT_EQ(child, QAccessible::queryAccessibleInterface(expected[i]->Peer())) << "child " << i;
+        EXPECT_EQ(frame->indexOfChild(child), static_cast<int>(i)) << "child " << i;
+    }
+    EXPECT_EQ(frame->child(static_cast<int>(expected.size())), nullptr);
+    EXPECT_EQ(frame->child(-1), nullptr);
+}
+
+TEST_F(AccessibilityTest, TheFramesChildrenFollowItsControlsAsTheyComeAndGo)
+{
+    QAccessibleInterface* frame = Of(form);
+    // Asked once before the changes, so that each change meets a list already made.
+    ExpectChildren(frame, {a, b, c});
+    std::vector<TButton*> made;
+    const auto make = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            made.push_back(AddButton({200, 100 + i % 50, 30, 30}, "T"));
+    };
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        std::function<std::vector<TButton*>()> expected;
+    };
+    const std::vector<Case> cases = {
+        {"a button made on the shown form joins the end", [&] { make(1); },
+            [&] { return std::vector<TButton*>{a, b, c, made[0]}; }},
+        {"a button in the middle destroyed", [&] { delete b; b = nullptr; },
+            [&] { return std::vector<TButton*>{a, c, made[0]}; }},
+        {"a button hidden leaves, and comes back in its place when shown", [&] { a->SetVisible(false); },
+            [&] { return std::vector<TButton*>{c, made[0]}; }},
+        {"", [&] { a->SetVisible(true); }, [&] { return std::vector<TButton*>{a, c, made[0]}; }},
+        {"a button that leaves the form and comes back joins the end",
+            [&] { c->SetParent(nullptr); c->SetParent(form); }, [&] { return std::vector<TButton*>{a, made[0], c}; }},
+        // Enough made and destroyed that the list drops the places of those gone.
+        {"three hundred made, every other one destroyed", [&] {
+             make(300);
+             for (std::size_t i = 1; i < made.size(); i += 2)
+                 delete std::exchange(made[i], nullptr);
+             std::erase(made, nullptr);
+         },
+            [&] {
+                std::vector<TButton*> all{a, made[0], c};
+                all.insert(all.end(), made.begin() + 1, made.end());
+                return all;
+            }},
+        {"the form hidden has none", [&] { form->Close(); }, [&] { return std::vector<TButton*>{}; }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.change);
+        test.apply();
+        ExpectChildren(frame, test.expected());
+        if (HasFailure())
+            return;
+    }
 }
 
 TEST_F(AccessibilityTest, FocusedExactlyWhenTheFormHasItFocused)
@@ -187,6 +253,7 @@ TEST_F(AccessibilityTest, TheProgramsDescriptionIsAskedOnlyWhenSomethingListens)
     EXPECT_EQ(Of(a)->text(QAccessible::Description), "");
 }
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 TEST_F(AccessibilityTest, AnAnnouncementIsANotificationThatAppearsEachTime)
 {
     auto notifications = [&] {
@@ -215,6 +282,66 @@ TEST_F(AccessibilityTest, AnAnnouncementIsANotificationThatAppearsEachTime)
     gui::Click(*form, {0, 0});
     EXPECT_EQ(Focused(), std::vector<TWinControl*>{a});
 }
+#else
+// What Qt hands its bridge to assistive technology, while it lives.
+class AnnouncementsHeard {
+public:
+    AnnouncementsHeard() { QAccessible::installUpdateHandler(&Hear); }
+    ~AnnouncementsHeard()
+    {
+        QAccessible::installUpdateHandler(nullptr);
+        Heard().clear();
+    }
+    AnnouncementsHeard(const AnnouncementsHeard&) = delete;
+    AnnouncementsHeard& operator=(const AnnouncementsHeard&) = delete;
+
+    struct Announcement {
+        QObject* object;
+        QString message;
+        QAccessible::AnnouncementPoliteness politeness;
+    };
+    static std::vector<Announcement>& Heard()
+    {
+        static std::vector<Announcement> heard;
+        return heard;
+    }
+
+private:
+    static void Hear(QAccessibleEvent* event)
+    {
+        if (event->type() == QAccessible::Announcement) {
+            const auto* announcement = static_cast<QAccessibleAnnouncementEvent*>(event);
+            Heard().push_back({announcement->object(), announcement->message(), announcement->politeness()});
+        }
+    }
+};
+
+TEST_F(AccessibilityTest, AnAnnouncementIsAnAnnouncementOfTheWindowEachTime)
+{
+    AnnouncementsHeard heard;
+    const qsizetype widgets = form->Peer()->children().size();
+    Announce(*b, "Feld A1");
+    EXPECT_TRUE(heard.Heard().empty()) << "nobody listens";
+    ScreenReaderListening reader;
+    Announce(*b, "Feld A1");
+    Announce(*b, "Feld A1");
+    Announce(*form, "au\xDF" "en");
+    ASSERT_EQ(heard.Heard().size(), 3u);
+    const std::vector<QString> said = {"Feld A1", "Feld A1", QString::fromUtf8("au\u00DFen")};
+    for (std::size_t i = 0; i < said.size(); ++i) {
+        EXPECT_EQ(heard.Heard()[i].message, said[i]);
+        EXPECT_EQ(heard.Heard()[i].object, form->Peer());
+        EXPECT_EQ(heard.Heard()[i].politeness, QAccessible::AnnouncementPoliteness::Polite);
+    }
+    // It adds nothing to the window, and takes nothing from its controls: not the focus, not the
+    // mouse.
+    EXPECT_EQ(form->Peer()->children().size(), widgets);
+    EXPECT_EQ(Of(form)->childCount(), 3);
+    EXPECT_EQ(Focused(), std::vector<TWinControl*>{a});
+    gui::Click(*form, {0, 0});
+    EXPECT_EQ(Focused(), std::vector<TWinControl*>{a});
+}
+#endif
 
 TEST(AccessibleMessageBox, IsAnAlertThatSaysItsText)
 {
