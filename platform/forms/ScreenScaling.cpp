@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -47,4 +48,28 @@ void ScaleFormToScreen(TForm& form)
     }
     for (int i = 0; i < form.ControlCount(); ++i)
         form.Controls(i)->ParentResized();
+}
+
+double ScaleThatFits(QSize window, double scale, QSize screenPixels)
+{
+    if (!std::isfinite(scale) || scale <= 0)
+        scale = 1;
+    if (window.width() <= 0 || window.height() <= 0)
+        return scale;
+    const auto tooLarge = [&](double s) {
+        const double width = window.width() * s, height = window.height() * s;
+        const bool beyondScreen = screenPixels.width() > 0 && screenPixels.height() > 0
+            && (width > 2.0 * screenPixels.width() || height > 2.0 * screenPixels.height());
+        return beyondScreen || width > kLargestWindow || height > kLargestWindow;
+    };
+    if (!tooLarge(scale))
+        return scale;
+    if (tooLarge(1))
+        return 0;
+    double fits = std::min(static_cast<double>(kLargestWindow) / window.width(),
+        static_cast<double>(kLargestWindow) / window.height());
+    if (screenPixels.width() > 0 && screenPixels.height() > 0)
+        fits = std::min({fits, static_cast<double>(screenPixels.width()) / window.width(),
+            static_cast<double>(screenPixels.height()) / window.height()});
+    return std::max(1.0, std::floor(fits * 4) / 4);
 }
