@@ -11,6 +11,7 @@
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPointer>
@@ -422,6 +423,37 @@ public:
     }
 };
 
+// The label that shows a message box's text, which the box's alert says as its description. It
+// is told as the label for the alert, so that a screen reader that says the labels of a window
+// that label nothing (Orca does) does not say the text a second time.
+class MessageLabelAccessible final : public QAccessibleWidget {
+public:
+    explicit MessageLabelAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<const QLabel*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+    QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        auto relations = QAccessibleWidget::relations(match);
+        if (match & QAccessible::Labelled)
+            if (QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(widget()->window()))
+                relations.append({alert, QAccessible::Labelled});
+        return relations;
+    }
+};
+
+// Whether the widget is the label that shows its message box's text.
+bool IsMessageText(QWidget* widget)
+{
+    const auto* label = qobject_cast<QLabel*>(widget);
+    const auto* box = label ? qobject_cast<QMessageBox*>(label->window()) : nullptr;
+    return box && label->text() == box->text();
+}
+
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 // A widget that draws nothing and is shown for a moment whenever something is to be said: a
 // screen reader reads a notification as it appears, wherever the focus is.
@@ -481,6 +513,8 @@ QAccessibleInterface* Factory(const QString& className, QObject* object)
     }
     if (className == QLatin1String("QMessageBox"))
         return new AlertAccessible(widget);
+    if (className == QLatin1String("QLabel") && IsMessageText(widget))
+        return new MessageLabelAccessible(static_cast<QLabel*>(widget));
     return nullptr;
 }
 

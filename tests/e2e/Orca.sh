@@ -172,6 +172,11 @@ keys_then_said "Laden $button" Right
 mark
 xdotool key space
 expect_said "Datei Lettrino\.dat kann nicht geöffnet werden\."
+# Once, as the alert's description, and not once more from the label that shows it.
+expect_said "OK $button"
+[ "$(spoken_since "$mark" | grep -c "Datei Lettrino\.dat kann nicht geöffnet werden\.")" -eq 1 ] ||
+  orca_fail "Orca said the failure box's text more than once"
+echo "ok: Orca says the failure box's text once"
 keys_then_said "Ende $button" Return Left Left Left
 xdotool key space
 wait_until 20 program_ended || fail "Ende did not end the program"

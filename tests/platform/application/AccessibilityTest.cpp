@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 #include <functional>
@@ -352,6 +353,18 @@ TEST(AccessibleMessageBox, IsAnAlertThatSaysItsText)
     EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
     EXPECT_EQ(alert->text(QAccessible::Name), "Lettrino");
     EXPECT_EQ(alert->text(QAccessible::Description), "Datei Lettrino.dat kann nicht geöffnet werden.");
+    // The label that shows the text says it is the alert's, so that a screen reader that reads
+    // the labels of a window that label nothing does not read the text a second time.
+    const QLabel* shown = nullptr;
+    for (const QLabel* label : box.findChildren<QLabel*>())
+        if (label->text() == box.text())
+            shown = label;
+    ASSERT_NE(shown, nullptr);
+    QAccessibleInterface* label = QAccessible::queryAccessibleInterface(const_cast<QLabel*>(shown));
+    EXPECT_EQ(label->text(QAccessible::Name), box.text());
+    const auto relations = label->relations(QAccessible::Labelled);
+    ASSERT_EQ(relations.size(), 1);
+    EXPECT_EQ(relations[0].first, alert);
 }
 
 TEST(AccessibleApplication, IsNamedByTheProgramsTitleNotByItsId)
