@@ -49,12 +49,15 @@ fi
 
 if runs bench; then
   echo "== benchmarks (one short pass)"
-  # The short pass leaves out the shown window's 100,000-tile sizes, which take minutes each; each
-  # benchmark is bounded in time, so that one that stops answering cannot hold the run.
+  # The short pass leaves out the 100,000-tile sizes of the shown window, with and without a
+  # screen reader, which take minutes each; each benchmark is bounded in time, so that one that
+  # stops answering cannot hold the run.
   for bench in "$root"/build/bench/*Bench; do
     [ -x "$bench" ] || continue
     filter=()
-    [ "$(basename "$bench")" = ShownWindowBench ] && filter=(--benchmark_filter=-/100000)
+    case "$(basename "$bench")" in
+      ShownWindowBench | AccessibilityBench) filter=(--benchmark_filter=-/100000) ;;
+    esac
     timeout 600 "$bench" --benchmark_min_time=0.05 "${filter[@]}"
   done
   # The shown window once more as on a desktop at 200 %: each command should stand to its floor
