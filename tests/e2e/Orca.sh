@@ -84,6 +84,11 @@ keys_then_said() {
   expect_said "$phrase"
 }
 
+# Orca runs once for each user, and refuses to start beside another Orca of the same user: that
+# of another test, which ends within a minute, or the user's own screen reader, which does not.
+other_orca() { pgrep -u "$(id -u)" -x orca >/dev/null; }
+no_other_orca() { ! other_orca; }
+wait_until 60 no_other_orca || { echo "skip: another Orca runs for this user"; exit 77; }
 # Orca started by its own command, its settings in the test's own data folder.
 /usr/bin/python3 "$here/orca_line_by_line.py" "$log" "$work/orca.pid" >"$work/orca.out" 2>&1 &
 orca=$!
@@ -92,11 +97,7 @@ orca=$!
 orca_up() { grep -qE "ORCA: Starting (registry|Atspi main event loop)" "$log" 2>/dev/null || ! kill -0 "$orca" 2>/dev/null; }
 wait_until 60 orca_up || orca_fail "Orca did not come up within 60 seconds"
 if ! kill -0 "$orca" 2>/dev/null; then
-  # Orca runs once for each user, and refuses to start beside another Orca of the same user.
-  if pgrep -u "$(id -u)" -x orca >/dev/null; then
-    echo "skip: another Orca runs for this user, and Orca starts only once a user"
-    exit 77
-  fi
+  ! other_orca || { echo "skip: another Orca started for this user beside this test's"; exit 77; }
   orca_fail "Orca ended at its start"
 fi
 echo "ok: Orca runs"
