@@ -1,5 +1,6 @@
 #include "platform/application/Application.h"
 
+#include "platform/application/ProcessLimits.h"
 #include "platform/controls/FailureBoundary.h"
 #include "platform/core/ProgramFile.h"
 #include "platform/forms/Form.h"
@@ -87,12 +88,15 @@ void TApplication::HandleException(const std::exception& failure)
 
 void TApplication::ShowException(const std::exception& failure)
 {
+    // A failure for want of memory or descriptors: the box needs some of its own to be shown.
+    GiveBackReserves();
     QWidget* active = QApplication::activeWindow();
     // Owned by the active window: window managers keep a box above the window that owns it.
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title()),
         QString::fromStdString(FailureDisplayText(failure.what())), QMessageBox::Ok, active);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+    RenewReserves();
     if (active)
         active->activateWindow();
 }

@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <exception>
 #include <new>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -22,6 +24,15 @@ constexpr rlim_t kAddressSpaceNeeded = rlim_t{1} << 30;
 constexpr std::size_t kReserveBytes = std::size_t{32} << 20;
 
 void* reserve = nullptr;
+constexpr int kReserveDescriptors = 8;
+int reserveDescriptors[kReserveDescriptors] = {-1, -1, -1, -1, -1, -1, -1, -1};
+
+void TakeDescriptors()
+{
+    for (int& descriptor : reserveDescriptors)
+        if (descriptor < 0)
+            descriptor = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+}
 
 void TakeReserve()
 {
@@ -81,12 +92,27 @@ void CheckProcessLimits()
         EndWithLine(says);
     }
     TakeReserve();
+    TakeDescriptors();
     std::set_new_handler(GiveBackReserve);
     std::set_terminate(EndForUncaught);
 }
 
-void RenewMemoryReserve()
+void GiveBackReserves()
+{
+    if (reserve) {
+        ::munmap(reserve, kReserveBytes);
+        reserve = nullptr;
+    }
+    for (int& descriptor : reserveDescriptors) {
+        if (descriptor >= 0)
+            ::close(descriptor);
+        descriptor = -1;
+    }
+}
+
+void RenewReserves()
 {
     if (!reserve)
         TakeReserve();
+    TakeDescriptors();
 }

@@ -8,5 +8,9 @@
 // too low, and takes the memory reserve. Ends the program with one line where it cannot start.
 void CheckProcessLimits();
 
-// Takes the memory reserve again after a failure that gave it back; does nothing while it is held.
-void RenewMemoryReserve();
+// Descriptors are held in reserve the same way: a command that fails for want of one shows its
+// failure box, whose window needs descriptors of its own (Qt's shared-memory image of it).
+// Gives both reserves back, before the failure box is shown.
+void GiveBackReserves();
+// Takes both reserves again, after the box; what cannot be had now is tried the next time.
+void RenewReserves();
