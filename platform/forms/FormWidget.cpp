@@ -31,10 +31,11 @@ bool TFormWidget::event(QEvent* e)
 
 void TFormWidget::paintEvent(QPaintEvent*)
 {
-    // By its first paint the window is mapped, and its frame is known to fit it on the screen.
+    // By its first paint the window is mapped; its frame, which is what must fit on the screen,
+    // may come later on a busy machine, and then it is fitted once more.
     if (!placed_) {
         placed_ = true;
-        FitOnScreen(*this, QPoint(form_.Left(), form_.Top()));
+        FitOnScreenOnceFramed(*this, QPoint(form_.Left(), form_.Top()));
     }
     QPainter painter(this);
     form_.PaintSurface(painter);

@@ -16,6 +16,10 @@ QPoint PlaceOnScreen(QPoint designed, QSize frame, const QRect& available);
 // stands where PlaceOnScreen puts it on the screen of its designed place.
 void FitOnScreen(QWidget& window, QPoint designed);
 
+// Fits the window now, and, where the window manager has not framed it yet, once more as soon
+// as its frame is known.
+void FitOnScreenOnceFramed(QWidget& window, QPoint designed);
+
 // The scale of the screen that a window designed at the given place comes up on: the screen
 // under that place, or else the primary screen; 1 without a screen.
 qreal RatioOfScreenAt(QPoint designed);
