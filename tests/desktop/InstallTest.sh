@@ -61,7 +61,9 @@ done
 # The manual page reads without warnings and says where the save file goes and how it ends.
 page="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$work/root_usr/usr/share/man/man6/Lettrino.6.gz" 2>"$work/man.err")"
 [ ! -s "$work/man.err" ] || fail "man: $(cat "$work/man.err")"
-flat="$(tr -s ' \n' '  ' <<<"$page")"
+# Read as running text: a word that groff hyphenated at a line's end (groff 1.24 does, in
+# "Verzeich‐ nis") is joined again.
+flat="$(sed -z 's/‐\n *//g' <<<"$page" | tr -s ' \n' '  ')"
 for text in "Lettrino.dat" "EXIT-STATUS" "im aktuellen Verzeichnis" "meist der persönliche Ordner" "Wayland"; do
   grep -qF "$text" <<<"$flat" || fail "manual page lacks \"$text\""
 done
