@@ -1,0 +1,280 @@
+#!/usr/bin/env bash
+# The real program at the hard ends, each case under a display of its own: a signal or the
+# display killed at moments of its first milliseconds, Wayland's compositor killed when idle and
+# during a save, descriptor and address-space limits, stderr a closed pipe, scales that are no
+# number or far beyond the screen, a font configuration that never answers. Each ends with
+# exit 0, or with exit 1 and one line of ours; none crashes, hangs or leaves a file beside the
+# save.
+#   EndingEdges.sh <program> <saving probe> [tiles]
+# The save cut short on Wayland is of 100,000 tiles unless told otherwise.
+set -euo pipefail
+program="$(readlink -f "$1")" probe="$(readlink -f "$2")"
+here="$(dirname "$(readlink -f "$0")")"
+work="$(mktemp -d)"
+xvfb="" wm="" pid="" weston=""
+cleanup() {
+  for p in "$pid" "$weston" "$xvfb"; do [ -n "$p" ] && kill -9 "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+unset QT_QPA_PLATFORM QT_SCALE_FACTOR FONTCONFIG_FILE WAYLAND_DISPLAY
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
+source "$here/../support/testlib.sh"
+game="$work/game"
+python3 "$here/../support/savefile.py" tiles "$work/big.dat" "${3:-100000}"
+# The sanitizers reserve more address space than any limit worth testing leaves.
+sanitized=false
+if nm -an "$program" 2>/dev/null | grep -q __asan_init; then sanitized=true; fi
+
+# Starts the program (or the command given) in a fresh game folder, holding the save given if
+# any, with stderr in $work/err, and waits until the program's own code runs: its handler of
+# SIGTERM is in place. Before that only the dynamic loader runs, which nothing of ours can ask.
+start_bare() {
+  local save="$1"
+  shift
+  rm -rf "$game"
+  mkdir "$game"
+  [ -z "$save" ] || cp "$save" "$game/Lettrino.dat"
+  (cd "$game" && exec "$@") >"$work/out" 2>"$work/err" &
+  pid=$!
+  wait_until 30 own_code_runs || fail "$*: the program's handlers never came"
+}
+own_code_runs() {
+  local mask
+  mask="$(awk '/^SigCgt:/ {print $2}' "/proc/$pid/status" 2>/dev/null)" || return 0
+  [ -z "$mask" ] || (((0x$mask >> 14) & 1))
+}
+milliseconds() { python3 -c "import time; time.sleep($1 / 1000)"; }
+hidden_files() { find "$game" -mindepth 1 -name '.*' | sed "s|$game/||" | tr '\n' ' '; }
+# Waits for the program's end; checks its exit code, that nothing is left beside the save, and
+# that stderr holds what is wanted: nothing, or one line matching the pattern given.
+expect_end() {
+  local what="$1" wanted="$2" says="${3:-}" code
+  wait_until "${4:-30}" program_ended || { kill -9 "$pid"; fail "$what: the program did not end; stderr: $(tail -n 3 "$work/err")"; }
+  wait "$pid" && code=0 || code=$?
+  pid=""
+  [ "$code" -eq "$wanted" ] || fail "$what: exit $code, not $wanted; stderr: $(head -c 2000 "$work/err")"
+  [ -z "$(hidden_files)" ] || fail "$what: left $(hidden_files)"
+  if [ -z "$says" ]; then
+    [ ! -s "$work/err" ] || fail "$what: stderr is not empty: $(head -c 2000 "$work/err")"
+  else
+    [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "$says" "$work/err" \
+      || fail "$what: stderr is not one line about '$says': $(head -c 2000 "$work/err")"
+  fi
+}
+kill_x() {
+  kill -9 "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+  xvfb=""
+}
+window_size() {
+  client_geometry
+  echo "${width}x${height}"
+}
+
+# --- the first milliseconds: a signal ends it as a close, with nothing said; the display
+# killed ends it with the one line.
+while read -r cause delay; do
+  start_private_x "$work/display"
+  start_bare "" "$program"
+  milliseconds "$delay"
+  case "$cause" in
+    display)
+      kill_x
+      expect_end "the display killed ${delay} ms into start-up" 1 "Anzeige" ;;
+    *)
+      kill -"$cause" "$pid"
+      expect_end "SIG$cause ${delay} ms into start-up" 0
+      stop_x ;;
+  esac
+  echo "ok: $cause ${delay} ms into start-up: $(cat "$work/err" | tr -d '\n')"
+  stop_x
+done <<'EOF'
+TERM 0
+INT 4
+HUP 12
+TERM 30
+display 0
+display 4
+display 8
+display 12
+display 16
+display 24
+display 60
+EOF
+
+# --- limits at start, and a closed stderr
+start_private_x "$work/display"
+while read -r flag value says; do
+  limit="$flag $value"
+  [ "$flag" = -n ] || ! "$sanitized" || { echo "skip: ulimit $limit under the sanitizers"; continue; }
+  start_bare "" bash -c "ulimit $limit && exec \"\$0\"" "$program"
+  expect_end "ulimit $limit" 1 "$says"
+  echo "ok: ulimit $limit: $(cat "$work/err")"
+done <<'EOF'
+-n 4 offene Dateien
+-n 12 offene Dateien
+-n 18 offene Dateien
+-v 300000 Adressraum
+EOF
+
+# stderr a pipe whose reader has gone: the display lost gives 1, not the end by SIGPIPE.
+rm -rf "$game" && mkdir "$game"
+( { (cd "$game" && exec "$program") 2>&1 >"$work/out" & echo $! >"$work/pid"; wait $! && echo 0 >"$work/code" || echo $? >"$work/code"; } | true ) &
+wait_until 10 test -s "$work/pid" || fail "closed stderr: the program did not start"
+pid="$(cat "$work/pid")"
+wait_for_window || fail "closed stderr: no window"
+kill_x
+wait_until 30 test -s "$work/code" || fail "closed stderr: the program did not end"
+pid=""
+[ "$(cat "$work/code")" -eq 1 ] || fail "closed stderr: exit $(cat "$work/code"), not 1"
+echo "ok: stderr a closed pipe, the display killed: exit 1"
+
+# --- limits lowered while the program runs, to what it holds then: descriptors before
+# "Neues Spiel" and "Speichern", address space before a "Laden" of many tiles. Each shows the
+# failure box, or does the work; the program answers "Ende" after it and the save is whole.
+box() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$window" | head -n 1 || true; }
+cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+# A box stands and the program waits in it: no CPU spent for a second.
+box_waits() {
+  local before
+  [ -n "$(box)" ] || return 1
+  before="$(cpu)"
+  sleep 1
+  [ "$(cpu)" = "$before" ]
+}
+start_private_x "$work/display"
+while read -r resource command; do
+  [ "$resource" = nofile ] || ! "$sanitized" || { echo "skip: an address-space limit under the sanitizers"; continue; }
+  start_bare "$([ "$command" = laden ] && echo "$work/big.dat")" "$program"
+  wait_for_window || fail "$resource limit: no window"
+  sleep 0.5
+  case "$resource" in
+    nofile) held="$(find "/proc/$pid/fd" -mindepth 1 | wc -l)" && limit="$held:$held" ;;
+    as) held="$(awk '/^VmSize:/ {print $2}' "/proc/$pid/status")" && limit="$(((held + 60000) * 1024))" ;;
+  esac
+  prlimit --pid "$pid" --"$resource"="$limit"
+  case "$command" in
+    speichern)
+      xdotool mousemove --window "$window" 149 372 click 1
+      sleep 0.5
+      xdotool mousemove --window "$window" 387 372 click 1 ;;
+    laden) xdotool mousemove --window "$window" 467 372 click 1 ;;
+  esac
+  sleep 1
+  wait_until 120 box_waits || true
+  shown="$(box)"
+  if [ -n "$shown" ]; then
+    xdotool key --window "$shown" Return || true
+    sleep 0.5
+  fi
+  xdotool mousemove --window "$window" 547 372 click 1
+  expect_end "a $resource limit at $held during $command" 0 "" 30
+  case "$command" in
+    speichern) [ ! -e "$game/Lettrino.dat" ] || [ -s "$game/Lettrino.dat" ] || fail "$resource limit: an empty save" ;;
+    laden) cmp -s "$game/Lettrino.dat" "$work/big.dat" || fail "$resource limit: the save changed" ;;
+  esac
+  echo "ok: a $resource limit at $held during $command: $([ -n "$shown" ] && echo "the failure box" || echo "the work done"), then Ende"
+done <<'EOF'
+nofile speichern
+as laden
+EOF
+stop_x
+
+# --- scales: no number is 1; far beyond the screen gives way to the largest quarter that fits,
+# at 1024 x 768 that is 1.5: the window 987 x 591.
+start_private_x "$work/display"
+while read -r how value wanted; do
+  if [ "$how" = dpi ]; then
+    echo "Xft.dpi: $value" | xrdb -merge
+    start_bare "" "$program"
+  else
+    start_bare "" env QT_SCALE_FACTOR="$value" "$program"
+  fi
+  wait_for_window || fail "$how $value: no window; stderr: $(cat "$work/err")"
+  sleep 0.3
+  size="$(window_size)"
+  memory="$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status")"
+  [ "$size" = "$wanted" ] || fail "$how $value: the window is $size, not $wanted"
+  [ "$memory" -lt 400000 ] || fail "$how $value: $memory KiB resident"
+  kill -TERM "$pid"
+  expect_end "$how $value" 0
+  xrdb -remove
+  echo "ok: $how $value: the window is $size, $memory KiB resident"
+done <<'EOF'
+factor nan 658x394
+factor inf 658x394
+factor -1 658x394
+factor 0 658x394
+factor 1e6 987x591
+dpi 5000 987x591
+dpi 30000 987x591
+EOF
+stop_x
+
+# --- a font configuration that never answers: one line naming it, also while the program waits
+# for its display; a signal meanwhile ends it as ever.
+start_private_x "$work/display"
+mkfifo "$work/fonts.fifo"
+while read -r file signal; do
+  start_bare "" env FONTCONFIG_FILE="$file" "$program"
+  if [ "$signal" = - ]; then
+    expect_end "FONTCONFIG_FILE=$file" 1 "Schriftkonfiguration.*$file" 20
+  else
+    sleep 1
+    kill -"$signal" "$pid"
+    expect_end "FONTCONFIG_FILE=$file, then SIG$signal" 0 "" 10
+  fi
+  echo "ok: FONTCONFIG_FILE=$file$([ "$signal" = - ] || echo ", then SIG$signal"): $(cat "$work/err")"
+done <<EOF
+/dev/zero -
+$work/fonts.fifo -
+$work/fonts.fifo TERM
+EOF
+stop_x
+
+# --- Wayland's compositor killed: when idle, and during a save, which finishes first.
+if command -v weston >/dev/null && compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland*.so" >/dev/null; then
+  unset DISPLAY
+  start_weston() {
+    socket="lettrino-$$-$RANDOM"
+    weston --backend=headless-backend.so --socket="$socket" --idle-time=0 >"$work/weston.log" 2>&1 &
+    weston=$!
+    wait_until 10 test -S "$XDG_RUNTIME_DIR/$socket" || fail "weston did not start"
+  }
+  kill_weston() { kill -9 "$weston"; wait "$weston" 2>/dev/null || true; weston=""; }
+  loaded() { grep -q geladen "$work/out" 2>/dev/null || program_ended; }
+  save_made() { compgen -G "$game/.Lettrino.dat.*" >/dev/null || program_ended; }
+  while read -r state runs; do
+    for run in $(seq "$runs"); do
+      start_weston
+      case "$state" in
+        idle)
+          start_bare "" env WAYLAND_DISPLAY="$socket" "$program"
+          sleep 1.5 ;;
+        speichern)
+          start_bare "$work/big.dat" env WAYLAND_DISPLAY="$socket" "$probe"
+          wait_until 300 loaded || fail "Wayland: the probe never loaded"
+          # The save can be over within a moment of being asked: the look begins before it and
+          # does not pause.
+          (
+            deadline=$((SECONDS + 20))
+            until save_made; do [ "$SECONDS" -lt "$deadline" ] || exit 1; done
+          ) &
+          watcher=$!
+          touch "$game/speichern"
+          wait "$watcher" || fail "Wayland: no save under way" ;;
+      esac
+      kill_weston
+      expect_end "weston killed ($state, run $run)" 1 "Anzeige"
+      [ "$(ls -A "$game")" = "$([ "$state" = idle ] || echo Lettrino.dat)" ] || fail "weston killed ($state): the folder holds $(ls -A "$game")"
+    done
+    echo "ok: weston killed ($state), $runs runs: exit 1, one line each, nothing beside the save"
+  done <<'EOF'
+idle 4
+speichern 4
+EOF
+else
+  echo "skip: weston or Qt's Wayland client is not installed"
+fi
