@@ -4,18 +4,19 @@
 // and yet no one but T can make it.
 //
 // A badge proves who the caller is at the call alone: T makes it in the call's arguments
-// (`Insert({}, this)`), and it cannot be copied or moved, so that no one can keep it for later or
-// hand it on to a third class.
+// (`Insert({}, this)`), and no one else can copy or move it, so that the class called can neither
+// keep it for later nor hand it on to a third class.
 
 template <class T>
 class Badge {
 public:
-    Badge(const Badge&) = delete;
-    Badge(Badge&&) = delete;
     Badge& operator=(const Badge&) = delete;
-    Badge& operator=(Badge&&) = delete;
 
 private:
     friend T;
     Badge() = default;
+    // The copy, and so the move, is T's alone, which can make a badge anyway. It stays trivial
+    // rather than deleted, so that a badge costs nothing at the call: an argument whose copies and
+    // moves are all deleted is passed through memory.
+    Badge(const Badge&) = default;
 };

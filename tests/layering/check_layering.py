@@ -94,7 +94,7 @@ def read_rules(path):
                     rules.problems.append(f"{RULES_NAME}:{number}: unknown setting {tokens[0]}")
                 continue
             folder = tokens[0].rstrip("/")
-            uses, private, target = [], [], None
+            uses, private = [], []
             target = uses
             for token in tokens[1:]:
                 if token == "private:":
@@ -150,12 +150,15 @@ def source_files(source, skip):
     """The project's files, relative with '/': git's list where the tree is a git work tree
     (tracked and new, less what .gitignore leaves out), else a walk that leaves out build trees."""
     try:
-        out = subprocess.run(
-            ["git", "-C", source, "ls-files", "-z", "--cached", "--others", "--exclude-standard"],
-            check=True, capture_output=True).stdout.decode("utf-8", "surrogateescape")
-        files = [f for f in out.split("\0") if f]
-        inside = [f for f in files if os.path.isfile(os.path.join(source, f))]
-        return sorted(f for f in inside if not any(f == s or f.startswith(s + "/") for s in skip))
+        top = subprocess.run(["git", "-C", source, "rev-parse", "--show-toplevel"],
+                             check=True, capture_output=True, text=True).stdout.strip()
+        if os.path.realpath(top) == os.path.realpath(source):
+            out = subprocess.run(
+                ["git", "-C", source, "ls-files", "-z", "--cached", "--others", "--exclude-standard"],
+                check=True, capture_output=True).stdout.decode("utf-8", "surrogateescape")
+            files = [f for f in out.split("\0") if f]
+            inside = [f for f in files if os.path.isfile(os.path.join(source, f))]
+            return sorted(f for f in inside if not any(f == s or f.startswith(s + "/") for s in skip))
     except (OSError, subprocess.CalledProcessError):
         pass
     files = []
@@ -262,7 +265,9 @@ class Target:
 
 
 def read_model(path):
+    """The targets, and the build tree they were configured for."""
     targets = {}
+    build = None
     current = None
     with open(path, encoding="utf-8") as f:
         for raw in f:
@@ -272,7 +277,9 @@ def read_model(path):
                 continue
             key, _, value = line.partition(" ")
             items = [v for v in value.split(";") if v]
-            if key == "target":
+            if key == "build":
+                build = value
+            elif key == "target":
                 current = Target(value)
                 targets[value] = current
             elif current is None:
@@ -287,7 +294,7 @@ def read_model(path):
                 current.links = items
             elif key == "interface":
                 current.interface = items
-    return targets
+    return targets, build
 
 
 LINK_ONLY = re.compile(r"^\$<LINK_ONLY:([^<>]+)>$")
@@ -308,10 +315,11 @@ def link_names(items, targets, problems, who):
     return names
 
 
-def check_links(source, rules, targets):
+def check_links(source, rules, targets, build):
     """Every folder's targets link exactly what its rule says, in either direction."""
     problems = []
     source = os.path.realpath(source)
+    build = os.path.realpath(build) if build else None
     room = {}
     for target in targets.values():
         if target.type not in LIBRARY_TYPES + PROGRAM_TYPES:
@@ -322,7 +330,8 @@ def check_links(source, rules, targets):
                 continue
             full = os.path.realpath(s if os.path.isabs(s) else os.path.join(target.dir, s))
             relative = os.path.relpath(full, source).replace(os.sep, "/")
-            if relative.startswith("../") or not os.path.exists(full):
+            if relative.startswith("../") or not os.path.exists(full) or \
+                    (build and (full + os.sep).startswith(build + os.sep)):
                 continue  # made at build time
             folders.add(rules.room_of(relative))
         if not folders:
@@ -369,7 +378,7 @@ def check_links(source, rules, targets):
         for used in rule.everything():
             if used not in linked:
                 problems.append(f"{rule.where()}: {folder} uses {used}, but no target of {folder} links a "
-                                f"library of {used}")
+                                f"library of {used} ({', '.join(cmake_file(source, t) for t in own)})")
         if not libraries:
             continue
         for used, links in sorted(linked.items()):
@@ -390,8 +399,21 @@ def check_links(source, rules, targets):
 
 
 def cmake_file(source, target):
+    """Where the target is made, as file:line: the line that links it, else the first that names it."""
     relative = os.path.relpath(os.path.realpath(target.dir), source).replace(os.sep, "/")
-    return ("" if relative == "." else relative + "/") + "CMakeLists.txt"
+    path = ("" if relative == "." else relative + "/") + "CMakeLists.txt"
+    named = re.compile(r"\(\s*" + re.escape(target.name) + r"[\s)]")
+    first = None
+    try:
+        with open(os.path.join(source, path), encoding="utf-8") as f:
+            for number, line in enumerate(f, 1):
+                if named.search(line):
+                    if "target_link_libraries" in line:
+                        return f"{path}:{number}"
+                    first = first or number
+    except OSError:
+        pass
+    return f"{path}:{first}" if first else path
 
 
 def render_readme_table(rules):
@@ -461,24 +483,28 @@ def main():
         return write_readme(source, rules)
 
     skip = []
+    targets, build = {}, None
     if args.model:
-        build = os.path.relpath(os.path.dirname(os.path.dirname(os.path.abspath(args.model))), source)
-        if not build.startswith(".."):
-            skip.append(build.replace(os.sep, "/"))  # a build tree inside the source tree
+        targets, build = read_model(args.model)
+        if build:
+            inside = os.path.relpath(os.path.realpath(build), os.path.realpath(source))
+            if not inside.startswith(".."):
+                skip.append(inside.replace(os.sep, "/"))  # a build tree inside the source tree
     files = source_files(source, skip)
+    if not any(f.endswith(CXX_SUFFIXES) for f in files):
+        problems.append(f"{source}: no C++ file found to check")
     found, count = check_includes(source, rules, files)
     problems += found
     problems += check_readme(source, rules)
 
     summary = f"{count} includes of ours in {sum(f.endswith(CXX_SUFFIXES) for f in files)} files"
     if args.model:
-        stale = [f for f in files if os.path.basename(f) == "CMakeLists.txt" or f.endswith(".cmake")]
+        stale = [f for f in files if os.path.basename(f) == "CMakeLists.txt"]
         stale = [f for f in stale if os.path.getmtime(os.path.join(source, f)) > os.path.getmtime(args.model)]
         if stale:
             problems.append(f"{stale[0]}:1: changed since CMake wrote {args.model}: build (or configure) "
                             f"again, so that the links checked are the ones written")
-        targets = read_model(args.model)
-        found, checked, unchecked = check_links(source, rules, targets)
+        found, checked, unchecked = check_links(source, rules, targets, build)
         problems += found
         summary += f"; the links of {len(checked)} folders"
         if unchecked:

@@ -26,12 +26,15 @@ public:
     }
 };
 
-// No one but Key can make one, and no one can keep one: it cannot be copied, moved or assigned.
+// No one but Key can make one, and no one else can keep one: outside Key it cannot be copied,
+// moved or assigned.
 static_assert(!std::is_default_constructible_v<Badge<Key>>);
 static_assert(!std::is_copy_constructible_v<Badge<Key>>);
 static_assert(!std::is_move_constructible_v<Badge<Key>>);
 static_assert(!std::is_copy_assignable_v<Badge<Key>>);
 static_assert(!std::is_move_assignable_v<Badge<Key>>);
+// And it costs nothing at the call, passed as any empty argument is.
+static_assert(std::is_trivially_copyable_v<Badge<Key>>);
 
 TEST(Badge, ItsFriendMakesOneInEachCall)
 {
