@@ -6,11 +6,11 @@
 // Qt listens for assistive technology only when its AT-SPI bridge finds an accessibility bus
 // that says a reader is there, at start-up. So the commands with a reader run in a child process
 // on a session bus and an accessibility bus of its own, on the same X server; those without run
-// in this process, which has no session bus. The reader is a client in the child: Qt hands it
-// each accessibility event in place of its bridge, and for each the client asks of the event's
-// object what the bridge and a screen reader ask before they speak: its role, name, description
-// and state, its parent, its place there, the parent's number of children and the child at that
-// place.
+// in this process, which has no session bus. The reader is a client in the child: the program
+// hands it each accessibility event that it would hand Qt's bridge, and for each the client asks
+// of the event's object what the bridge and a screen reader ask before they speak: its role,
+// name, description and state, its parent, its place there, the parent's number of children and
+// the child at that place.
 
 #include "app/Lettrino1.h"
 #include "bench/support/CpuTime.h"
@@ -129,8 +129,9 @@ int CommandsHeard()
         std::_Exit(1);
     };
     ShownMainWindow shown;
-    InstallAccessibility();
+    // The client in the place of Qt's bridge, behind the program's own handler, as the bridge is.
     QAccessible::installUpdateHandler(&AskAsAScreenReaderDoes);
+    InstallAccessibility();
     for (int waited = 0; !QAccessible::isActive() && waited < 500; ++waited)
         QTest::qWait(10);
     if (!QAccessible::isActive()) {

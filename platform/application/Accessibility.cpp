@@ -530,6 +530,47 @@ void FocusMoved(TForm& form, TWinControl* focused)
     QAccessible::updateAccessibility(&event);
 }
 
+// Qt tells assistive technology of each of our windowed controls' peers as it is shown, hidden
+// or given its caption. A screen reader asks back of every event's object, a dozen questions
+// over the bus, so a "Laden" of thousands of tiles kept it and the program busy for minutes,
+// and the moves after it waited behind. Of a control that does not hold the focus those events
+// say nothing to hear: it is read when the focus comes to it, from what it is then. So they are
+// kept from the reader; those of the focused control, of the form and of all else go on as Qt
+// sends them.
+bool SaysNothing(const QAccessibleEvent& event)
+{
+    switch (event.type()) {
+    case QAccessible::NameChanged:
+    case QAccessible::ObjectShow:
+    case QAccessible::ObjectHide:
+        break;
+    default:
+        return false;
+    }
+    const TWinControl* control = ControlOfPeer(event.object());
+    return control && !dynamic_cast<const TForm*>(control) && !control->Focused();
+}
+
+QAccessible::UpdateHandler& NextHandler()
+{
+    static QAccessible::UpdateHandler next = nullptr;
+    return next;
+}
+
+void Tell(QAccessibleEvent* event)
+{
+    if (SaysNothing(*event))
+        return;
+    if (QAccessible::UpdateHandler next = NextHandler()) {
+        next(event);
+        return;
+    }
+    // Qt's own way to the platform's bridge, which it takes while no handler is installed.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(&Tell);
+}
+
 } // namespace
 
 void InstallAccessibility()
@@ -537,6 +578,9 @@ void InstallAccessibility()
     static const bool installed =
         (QAccessible::installFactory(&Factory), QAccessible::installActivationObserver(&Listener()), true);
     (void)installed;
+    // In front of whatever handles Qt's events now, Qt's way to the bridge or another's.
+    if (const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(&Tell); before != &Tell)
+        NextHandler() = before;
     SetFocusListener(&FocusMoved);
 }
 

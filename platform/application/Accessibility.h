@@ -16,6 +16,12 @@ class TWinControl;
 // Installs all of it, once, at start-up: Qt's accessible objects for our peers, and a listener
 // for every move of a form's focus, so that the focused control is the focused accessible
 // object and each move a focus event. Doing it again does nothing.
+//
+// Qt's own events for a windowed control's peer shown, hidden or renamed reach assistive
+// technology only while the control holds the focus: a screen reader questions the object of
+// every event over the bus, and thousands of tiles dealt or loaded at once would keep it busy
+// for minutes. It reads a control as the focus comes to it. Every other event goes on as Qt
+// sends it, to the handler that was in place when this was called, else to Qt's bridge.
 void InstallAccessibility();
 
 // What the program says of a windowed control beyond its name, such as where it stands; asked

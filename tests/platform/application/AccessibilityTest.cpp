@@ -254,6 +254,85 @@ TEST_F(AccessibilityTest, TheProgramsDescriptionIsAskedOnlyWhenSomethingListens)
     EXPECT_EQ(Of(a)->text(QAccessible::Description), "");
 }
 
+// The events that the program's handler of Qt's accessibility events hands on towards assistive
+// technology, while this lives: this handler is in place first, and the program's stands in
+// front of it, as of Qt's bridge. Qt hands its events to a handler only while its platform says
+// that a reader listens, which the offscreen one never does; so the events are given to the
+// program's handler as Qt makes them.
+class EventsHandedOn {
+public:
+    EventsHandedOn()
+    {
+        QAccessible::installUpdateHandler(&Hear);
+        InstallAccessibility();
+        programs_ = QAccessible::installUpdateHandler(nullptr);
+        QAccessible::installUpdateHandler(programs_);
+    }
+    ~EventsHandedOn()
+    {
+        QAccessible::installUpdateHandler(nullptr);
+        InstallAccessibility();
+        Heard().clear();
+    }
+    EventsHandedOn(const EventsHandedOn&) = delete;
+    EventsHandedOn& operator=(const EventsHandedOn&) = delete;
+
+    // Whether the program hands on the event of this type for the object.
+    bool HandsOn(QAccessible::Event type, QObject* object) const
+    {
+        Heard().clear();
+        QAccessibleEvent event(object, type);
+        programs_(&event);
+        return Heard().size() == 1 && Heard()[0].first == type && Heard()[0].second == object;
+    }
+
+private:
+    static std::vector<std::pair<QAccessible::Event, const QObject*>>& Heard()
+    {
+        static std::vector<std::pair<QAccessible::Event, const QObject*>> heard;
+        return heard;
+    }
+    static void Hear(QAccessibleEvent* event) { Heard().push_back({event->type(), event->object()}); }
+
+    QAccessible::UpdateHandler programs_ = nullptr;
+};
+
+TEST_F(AccessibilityTest, ShownHiddenOrRenamedIsHandedOnOnlyForTheFocusedControl)
+{
+    EventsHandedOn events;
+    ASSERT_EQ(Focused(), std::vector<TWinControl*>{a});
+    auto* plain = new QWidget(form->Peer());
+    struct Case {
+        const char* what;
+        QAccessible::Event type;
+        std::function<QObject*()> object;
+        bool handedOn;
+    };
+    const auto peer = [](TWinControl* control) { return [control] { return static_cast<QObject*>(control->Peer()); }; };
+    const std::vector<Case> cases = {
+        {"a button without the focus shown", QAccessible::ObjectShow, peer(b), false},
+        {"a button without the focus hidden", QAccessible::ObjectHide, peer(c), false},
+        {"a button without the focus renamed", QAccessible::NameChanged, peer(b), false},
+        {"the focused button shown", QAccessible::ObjectShow, peer(a), true},
+        {"the focused button hidden", QAccessible::ObjectHide, peer(a), true},
+        {"the focused button renamed", QAccessible::NameChanged, peer(a), true},
+        {"a button without the focus that reads otherwise", QAccessible::DescriptionChanged, peer(c), true},
+        {"a button without the focus that changed its state", QAccessible::StateChanged, peer(c), true},
+        {"a button without the focus destroyed", QAccessible::ObjectDestroyed, peer(c), true},
+        {"the form shown", QAccessible::ObjectShow, peer(form), true},
+        {"the form renamed", QAccessible::NameChanged, peer(form), true},
+        {"a widget that is no control's shown", QAccessible::ObjectShow, [plain] { return static_cast<QObject*>(plain); }, true},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(events.HandsOn(test.type, test.object()), test.handedOn) << test.what;
+    // The focus moved by a key: what holds it now is heard, what held it is not.
+    gui::Key(*form, Qt::Key_Tab);
+    ASSERT_EQ(Focused(), std::vector<TWinControl*>{b});
+    EXPECT_TRUE(events.HandsOn(QAccessible::NameChanged, b->Peer()));
+    EXPECT_FALSE(events.HandsOn(QAccessible::NameChanged, a->Peer()));
+    EXPECT_TRUE(events.HandsOn(QAccessible::Focus, b->Peer()));
+}
+
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 TEST_F(AccessibilityTest, AnAnnouncementIsANotificationThatAppearsEachTime)
 {
