@@ -108,7 +108,8 @@ EOF
 start_private_x "$work/display"
 while read -r flag value says; do
   limit="$flag $value"
-  [ "$flag" = -n ] || ! "$sanitized" || { echo "skip: ulimit $limit under the sanitizers"; continue; }
+  # The sanitizers' runtime needs address space and a few descriptors of its own before main.
+  { [ "$flag" = -n ] && [ "$value" -ge 8 ]; } || ! "$sanitized" || { echo "skip: ulimit $limit under the sanitizers"; continue; }
   start_bare "" bash -c "ulimit $limit && exec \"\$0\"" "$program"
   expect_end "ulimit $limit" 1 "$says"
   echo "ok: ulimit $limit: $(cat "$work/err")"
