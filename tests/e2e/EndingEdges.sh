@@ -25,7 +25,7 @@ game="$work/game"
 python3 "$here/../support/savefile.py" tiles "$work/big.dat" "${3:-100000}"
 # The sanitizers reserve more address space than any limit worth testing leaves.
 sanitized=false
-if nm -an "$program" 2>/dev/null | grep -q __asan_init; then sanitized=true; fi
+if grep -qa __asan_init "$program"; then sanitized=true; fi
 
 # Starts the program (or the command given) in a fresh game folder, holding the save given if
 # any, with stderr in $work/err, and waits until the program's own code runs: its handler of
