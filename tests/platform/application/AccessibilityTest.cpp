@@ -14,6 +14,7 @@
 #include <QMessageBox>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -281,8 +282,11 @@ public:
     bool HandsOn(QAccessible::Event type, QObject* object) const
     {
         Heard().clear();
-        QAccessibleEvent event(object, type);
-        programs_(&event);
+        // Qt asserts that a change of state comes as the event that says which states changed.
+        const auto event = type == QAccessible::StateChanged
+            ? std::make_unique<QAccessibleStateChangeEvent>(object, QAccessible::State{})
+            : std::make_unique<QAccessibleEvent>(object, type);
+        programs_(event.get());
         return Heard().size() == 1 && Heard()[0].first == type && Heard()[0].second == object;
     }
 
