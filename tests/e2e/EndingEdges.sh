@@ -147,7 +147,9 @@ box_waits() {
 }
 start_private_x "$work/display"
 while read -r resource command; do
-  [ "$resource" = nofile ] || ! "$sanitized" || { echo "skip: an address-space limit under the sanitizers"; continue; }
+  # The sanitizers' runtime makes pipes and mappings of its own as the program runs, and ends it
+  # when it cannot: at these limits it is the runtime that is tested, not the program.
+  ! "$sanitized" || { echo "skip: a $resource limit during $command under the sanitizers"; continue; }
   start_bare "$([ "$command" = laden ] && echo "$work/big.dat")" "$program"
   wait_for_window || fail "$resource limit: no window"
   sleep 0.5
