@@ -140,6 +140,7 @@ echo "ok: stderr a closed pipe, the display killed: exit 1"
 # "Neues Spiel" and "Speichern", address space before a "Laden" of many tiles. Each shows the
 # failure box, or does the work; the program answers "Ende" after it and the save is whole.
 box() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$window" | head -n 1 || true; }
+no_box() { [ -z "$(box)" ]; }
 cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 # A box stands and the program waits in it: no CPU spent for a second.
 box_waits() {
@@ -179,7 +180,8 @@ while read -r resource command; do
   shown="$(box)"
   if [ -n "$shown" ]; then
     xdotool key --window "$shown" Return || true
-    sleep 0.5
+    # The box is modal: "Ende" is heard only once it has gone, which on a busy machine takes a while.
+    wait_until 30 no_box || fail "$resource limit: the failure box did not close"
   fi
   xdotool mousemove --window "$window" 547 372 click 1
   expect_end "a $resource limit at $held during $command" 0 "" 30
