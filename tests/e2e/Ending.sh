@@ -82,11 +82,6 @@ expect_one_line() {
   [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "$2" "$work/err" \
     || fail "$1: stderr is not one line about the display: $(head -c 2000 "$work/err")"
 }
-kill_x() {
-  kill -9 "$xvfb" 2>/dev/null || true
-  wait "$xvfb" 2>/dev/null || true
-  xvfb=""
-}
 
 # --- the display killed in each state
 for state in idle box after-box laden drag speichern; do

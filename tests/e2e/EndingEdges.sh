@@ -65,11 +65,6 @@ expect_end() {
       || fail "$what: stderr is not one line about '$says': $(head -c 2000 "$work/err")"
   fi
 }
-kill_x() {
-  kill -9 "$xvfb" 2>/dev/null || true
-  wait "$xvfb" 2>/dev/null || true
-  xvfb=""
-}
 window_size() {
   client_geometry
   echo "${width}x${height}"

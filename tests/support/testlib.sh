@@ -28,6 +28,12 @@ start_private_x() {
   export DISPLAY=":$(head -n 1 "$1")"
   wait_until 10 x_answers || fail "Xvfb on $DISPLAY does not answer"
 }
+# The script's X server killed at once, as a display that is lost.
+kill_x() {
+  kill -9 "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+  xvfb=""
+}
 
 # Whether the program started as $pid has ended.
 program_ended() { ! kill -0 "$pid" 2>/dev/null; }
