@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <bit>
 #include <memory>
 #include <unordered_map>
@@ -144,28 +145,44 @@ private:
 // list and gets its peer then, or all of them do when the form is first shown, so the new ones
 // are those after the last it knows. It learns of a peer going from the peer's accessible object,
 // which Qt deletes with the peer, and of a peer shown or hidden from Qt's events.
+//
+// While they are no more than MostUngrouped, they are the window's own children. Beyond, they
+// stand in groups of GroupSize by the order they came in, each group an unnamed filler that is
+// the window's child while it holds one shown: a screen reader goes through all of a window's
+// children each time it presents the window, and Orca 43 each time the focus moves within it
+// (counting the window's dialogs for the braille line), three questions over the bus a child,
+// so that ten thousand tiles held it and the program for half a minute after each Tab or return
+// of the window, as when a progress box had stood over it. Fillers say nothing: what is heard
+// of each control stays the same.
+class GroupAccessible;
+
 class FormChildren final : public QObject, public std::enable_shared_from_this<FormChildren> {
 public:
-    explicit FormChildren(const TForm& form) : form_(form) { qApp->installEventFilter(this); }
+    static constexpr int MostUngrouped = 256;
+    static constexpr int GroupSize = 256;
+
+    FormChildren(const TForm& form, QAccessibleInterface* frame) : form_(form), frame_(frame) { qApp->installEventFilter(this); }
+    ~FormChildren() override;
     FormChildren(const FormChildren&) = delete;
     FormChildren& operator=(const FormChildren&) = delete;
 
-    int Count()
-    {
-        TakeNew();
-        return form_.Showing() ? shown_.Total() : 0;
-    }
-    QAccessibleInterface* At(int index)
-    {
-        return index >= 0 && index < Count() ? slots_[static_cast<std::size_t>(shown_.Find(index))].iface : nullptr;
-    }
-    // The control's place among the children, or -1.
-    int IndexOf(const TControl* control)
-    {
-        TakeNew();
-        const auto it = slotOf_.find(control);
-        return form_.Showing() && it != slotOf_.end() && shown_.Shown(it->second) ? shown_.Before(it->second) : -1;
-    }
+    // The window's own children: the controls, or the groups that hold one shown.
+    int Count();
+    QAccessibleInterface* At(int index);
+    int IndexOf(const QAccessibleInterface* child);
+    // The control's place among its parent's children, or -1; its parent, the window or a group.
+    int IndexOfControl(const TControl* control);
+    QAccessibleInterface* ParentOf(const TControl* control);
+
+    // A group's children: the shown controls among its slots.
+    int CountIn(int group);
+    QAccessibleInterface* AtIn(int group, int index);
+    // The topmost control under the point on the screen, as the mouse finds it, if it is shown.
+    QAccessibleInterface* ControlAt(int x, int y);
+    bool Grouped() const { return form_.Showing() && shown_.Total() > MostUngrouped; }
+    QAccessibleInterface* Frame() const { return frame_; }
+    const TForm& Form() const { return form_; }
+
     // The peer of a control in the list is going.
     void Gone(const TControl* control);
 
@@ -181,12 +198,57 @@ private:
     void Take(TControl* control);
     // Drops the slots of the controls gone, once they are as many as those left.
     void Compact();
+    int Groups() const { return (shown_.Size() + GroupSize - 1) / GroupSize; }
+    int ShownIn(int group) const
+    {
+        const int first = group * GroupSize;
+        return shown_.Before(std::min(first + GroupSize, shown_.Size())) - shown_.Before(first);
+    }
+    GroupAccessible* Group(int group);
 
     const TForm& form_;
+    QAccessibleInterface* frame_;
     std::vector<Slot> slots_;
     ShownSlots shown_;
     std::unordered_map<const TControl*, int> slotOf_;
     int gone_ = 0;
+    // Made as a screen reader first meets them; registered with Qt's cache, which gives them
+    // their place on the bus, until the list goes.
+    std::vector<QAccessible::Id> groups_;
+};
+
+// A group of a form's controls, beneath the window: a filler without name or state of its own.
+class GroupAccessible final : public QAccessibleInterface {
+public:
+    GroupAccessible(const std::weak_ptr<FormChildren>& list, int group) : list_(list), group_(group) {}
+
+    bool isValid() const override { return List() && List()->Form().Peer(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return isValid() ? List()->Frame()->window() : nullptr; }
+    QAccessibleInterface* parent() const override { return isValid() ? List()->Frame() : nullptr; }
+    int childCount() const override { return isValid() ? List()->CountIn(group_) : 0; }
+    QAccessibleInterface* child(int index) const override { return isValid() ? List()->AtIn(group_, index) : nullptr; }
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    QAccessibleInterface* childAt(int x, int y) const override;
+    QString text(QAccessible::Text) const override { return {}; }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return isValid() ? List()->Frame()->rect() : QRect(); }
+    QAccessible::Role role() const override { return QAccessible::Client; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = !isValid() || childCount() == 0;
+        return state;
+    }
+
+    int Group() const { return group_; }
+    bool In(const FormChildren* list) const { return List() == list; }
+
+private:
+    FormChildren* List() const { return list_.lock().get(); }
+
+    std::weak_ptr<FormChildren> list_;
+    int group_;
 };
 
 // The accessible object of a windowed control's peer: in its form's list of children from when
@@ -204,20 +266,124 @@ public:
     ControlAccessible& operator=(const ControlAccessible&) = delete;
 
     const TControl* Control() const { return control_; }
-    // The form, wherever the peer's widget hangs.
-    QAccessibleInterface* parent() const override
-    {
-        if (const TWinControl* control = ControlOfPeer(object()))
-            if (QAccessibleInterface* form = AccessibleOf(FormOf(*control)))
-                return form;
-        return QAccessibleWidget::parent();
-    }
+    // The form or the group of it that holds the control, wherever the peer's widget hangs.
+    QAccessibleInterface* parent() const override;
     void JoinList(const std::shared_ptr<FormChildren>& list) { list_ = list; }
 
 private:
     const TControl* control_;
     std::weak_ptr<FormChildren> list_;
 };
+
+FormChildren::~FormChildren()
+{
+    for (const QAccessible::Id id : groups_)
+        QAccessible::deleteAccessibleInterface(id);
+}
+
+int FormChildren::Count()
+{
+    TakeNew();
+    if (!form_.Showing())
+        return 0;
+    if (!Grouped())
+        return shown_.Total();
+    int count = 0;
+    for (int group = 0; group < Groups(); ++group)
+        count += ShownIn(group) > 0 ? 1 : 0;
+    return count;
+}
+
+QAccessibleInterface* FormChildren::At(int index)
+{
+    if (index < 0 || index >= Count())
+        return nullptr;
+    if (!Grouped())
+        return slots_[static_cast<std::size_t>(shown_.Find(index))].iface;
+    for (int group = 0; group < Groups(); ++group)
+        if (ShownIn(group) > 0 && index-- == 0)
+            return Group(group);
+    return nullptr;
+}
+
+int FormChildren::IndexOf(const QAccessibleInterface* child)
+{
+    TakeNew();
+    if (const auto* control = dynamic_cast<const ControlAccessible*>(child))
+        return Grouped() ? -1 : IndexOfControl(control->Control());
+    const auto* group = dynamic_cast<const GroupAccessible*>(child);
+    if (!group || !group->In(this) || !Grouped() || ShownIn(group->Group()) == 0)
+        return -1;
+    int index = 0;
+    for (int before = 0; before < group->Group(); ++before)
+        index += ShownIn(before) > 0 ? 1 : 0;
+    return index;
+}
+
+int FormChildren::IndexOfControl(const TControl* control)
+{
+    TakeNew();
+    const auto it = slotOf_.find(control);
+    if (!form_.Showing() || it == slotOf_.end() || !shown_.Shown(it->second))
+        return -1;
+    const int first = Grouped() ? it->second / GroupSize * GroupSize : 0;
+    return shown_.Before(it->second) - shown_.Before(first);
+}
+
+QAccessibleInterface* FormChildren::ParentOf(const TControl* control)
+{
+    TakeNew();
+    const auto it = slotOf_.find(control);
+    return Grouped() && it != slotOf_.end() ? Group(it->second / GroupSize) : frame_;
+}
+
+int FormChildren::CountIn(int group)
+{
+    TakeNew();
+    return Grouped() && group < Groups() ? ShownIn(group) : 0;
+}
+
+QAccessibleInterface* FormChildren::AtIn(int group, int index)
+{
+    if (index < 0 || index >= CountIn(group))
+        return nullptr;
+    return slots_[static_cast<std::size_t>(shown_.Find(shown_.Before(group * GroupSize) + index))].iface;
+}
+
+QAccessibleInterface* FormChildren::ControlAt(int x, int y)
+{
+    if (!form_.Peer())
+        return nullptr;
+    const QPointF point = form_.Peer()->mapFromGlobal(QPoint(x, y));
+    for (int i = form_.ControlCount() - 1; i >= 0; --i)
+        if (form_.Controls(i)->WindowedControlAt(point)) {
+            const auto* control = dynamic_cast<const TWinControl*>(form_.Controls(i));
+            return IndexOfControl(control) >= 0 ? AccessibleOf(control) : nullptr;
+        }
+    return nullptr;
+}
+
+GroupAccessible* FormChildren::Group(int group)
+{
+    while (static_cast<int>(groups_.size()) <= group)
+        groups_.push_back(QAccessible::registerAccessibleInterface(
+            new GroupAccessible(weak_from_this(), static_cast<int>(groups_.size()))));
+    return static_cast<GroupAccessible*>(QAccessible::accessibleInterface(groups_[static_cast<std::size_t>(group)]));
+}
+
+int GroupAccessible::indexOfChild(const QAccessibleInterface* child) const
+{
+    const auto* control = dynamic_cast<const ControlAccessible*>(child);
+    if (!control || !isValid() || List()->ParentOf(control->Control()) != this)
+        return -1;
+    return List()->IndexOfControl(control->Control());
+}
+
+QAccessibleInterface* GroupAccessible::childAt(int x, int y) const
+{
+    QAccessibleInterface* control = isValid() ? List()->ControlAt(x, y) : nullptr;
+    return control && List()->ParentOf(static_cast<ControlAccessible*>(control)->Control()) == this ? control : nullptr;
+}
 
 void FormChildren::TakeNew()
 {
@@ -305,24 +471,20 @@ public:
     }
     int childCount() const override { return List() ? List()->Count() : 0; }
     QAccessibleInterface* child(int index) const override { return List() ? List()->At(index) : nullptr; }
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        const auto* control = dynamic_cast<const ControlAccessible*>(child);
-        return control && List() ? List()->IndexOf(control->Control()) : -1;
-    }
+    int indexOfChild(const QAccessibleInterface* child) const override { return List() ? List()->IndexOf(child) : -1; }
     QAccessibleInterface* childAt(int x, int y) const override
     {
-        TForm* form = Form();
-        if (!form || !form->Peer())
+        // The topmost windowed control under the point, or the group that holds it.
+        QAccessibleInterface* control = List() ? List()->ControlAt(x, y) : nullptr;
+        if (!control)
             return nullptr;
-        // The topmost windowed control under the point, as the mouse finds it.
-        const QPointF point = form->Peer()->mapFromGlobal(QPoint(x, y));
-        for (int i = form->ControlCount() - 1; i >= 0; --i)
-            if (form->Controls(i)->WindowedControlAt(point)) {
-                const auto* control = dynamic_cast<const TWinControl*>(form->Controls(i));
-                return indexOfChild(AccessibleOf(control)) >= 0 ? AccessibleOf(control) : nullptr;
-            }
-        return nullptr;
+        QAccessibleInterface* holder = List()->ParentOf(static_cast<ControlAccessible*>(control)->Control());
+        return holder == this ? control : holder;
+    }
+    // The form or the group of it that holds the control.
+    QAccessibleInterface* ParentOf(const TControl* control) const
+    {
+        return List() ? List()->ParentOf(control) : const_cast<FormAccessible*>(this);
     }
     QAccessibleInterface* focusChild() const override
     {
@@ -345,12 +507,20 @@ private:
     {
         if (!list_)
             if (const TForm* form = Form())
-                list_ = std::make_shared<FormChildren>(*form);
+                list_ = std::make_shared<FormChildren>(*form, const_cast<FormAccessible*>(this));
         return list_.get();
     }
 
     mutable std::shared_ptr<FormChildren> list_;
 };
+
+QAccessibleInterface* ControlAccessible::parent() const
+{
+    if (const TWinControl* control = ControlOfPeer(object()))
+        if (auto* form = dynamic_cast<FormAccessible*>(AccessibleOf(FormOf(*control))))
+            return form->ParentOf(control_);
+    return QAccessibleWidget::parent();
+}
 
 // A push button of ours. Its peer takes no focus and no input, so focus and the click come
 // from the control.

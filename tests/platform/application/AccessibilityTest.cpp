@@ -13,7 +13,9 @@
 #include <QLabel>
 #include <QMessageBox>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -152,6 +154,94 @@ TEST_F(AccessibilityTest, TheFramesChildrenFollowItsControlsAsTheyComeAndGo)
         ExpectChildren(frame, test.expected());
         if (HasFailure())
             return;
+    }
+}
+
+// Every shown control reached from the frame, depth first, as a screen reader walks the tree:
+// each child found at a place gives that place and its parent back.
+std::vector<QAccessibleInterface*> Walk(QAccessibleInterface* parent)
+{
+    std::vector<QAccessibleInterface*> found;
+    for (int i = 0; i < parent->childCount(); ++i) {
+        QAccessibleInterface* child = parent->child(i);
+        EXPECT_NE(child, nullptr) << "child " << i;
+        if (!child)
+            continue;
+        EXPECT_EQ(child->parent(), parent) << "child " << i;
+        EXPECT_EQ(parent->indexOfChild(child), i) << "child " << i;
+        if (child->role() == QAccessible::PushButton)
+            found.push_back(child);
+        else
+            std::ranges::copy(Walk(child), std::back_inserter(found));
+    }
+    EXPECT_EQ(parent->child(parent->childCount()), nullptr);
+    return found;
+}
+
+TEST_F(AccessibilityTest, ManyControlsStandInUnnamedGroupsSoThatTheFrameHasFewChildren)
+{
+    QAccessibleInterface* frame = Of(form);
+    std::vector<TButton*> made;
+    for (int i = 0; i < 600; ++i)
+        made.push_back(AddButton({200, 100 + i % 50, 30, 30}, "T"));
+    const auto expected = [&] {
+        std::vector<QAccessibleInterface*> all;
+        for (TButton* button : {a, b, c})
+            all.push_back(Of(button));
+        for (TButton* button : made)
+            if (button && button->Visible())
+                all.push_back(Of(button));
+        return all;
+    };
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        int groups; // 0: the controls are the frame's own children
+    };
+    const std::vector<Case> cases = {
+        {"603 controls: three groups", [] {}, 3},
+        {"the second group's all hidden: it leaves the frame",
+            [&] {
+                for (int i = 253; i < 509; ++i)
+                    made[static_cast<std::size_t>(i)]->SetVisible(false);
+            },
+            2},
+        {"shown again, it comes back in its place",
+            [&] {
+                for (int i = 253; i < 509; ++i)
+                    made[static_cast<std::size_t>(i)]->SetVisible(true);
+            },
+            3},
+        {"no more than 256 left: the frame's own children again",
+            [&] {
+                for (int i = 0; i < 350; ++i)
+                    delete std::exchange(made[static_cast<std::size_t>(i)], nullptr);
+            },
+            0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.change);
+        test.apply();
+        EXPECT_EQ(Walk(frame), expected());
+        if (test.groups == 0) {
+            EXPECT_EQ(Of(a)->parent(), frame);
+            continue;
+        }
+        ASSERT_EQ(frame->childCount(), test.groups);
+        for (int i = 0; i < test.groups; ++i) {
+            QAccessibleInterface* group = frame->child(i);
+            EXPECT_EQ(group->role(), QAccessible::Client);
+            EXPECT_EQ(group->text(QAccessible::Name), "");
+            EXPECT_EQ(group->window(), frame->window());
+        }
+        // The mouse's way: the frame gives the group under the point, the group its control.
+        const QPoint overB = form->Peer()->mapToGlobal(QPoint(110, 20));
+        EXPECT_EQ(frame->childAt(overB.x(), overB.y()), Of(b)->parent());
+        EXPECT_EQ(Of(b)->parent()->childAt(overB.x(), overB.y()), Of(b));
+        EXPECT_EQ(frame->child(1)->childAt(overB.x(), overB.y()), nullptr);
+        // A group is not a control's parent's child elsewhere.
+        EXPECT_EQ(frame->indexOfChild(Of(a)), -1);
+        EXPECT_EQ(frame->child(0)->indexOfChild(frame->child(1)), -1);
     }
 }
 
