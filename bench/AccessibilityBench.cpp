@@ -10,7 +10,11 @@
 // hands it each accessibility event that it would hand Qt's bridge, and for each the client asks
 // of the event's object what the bridge and a screen reader ask before they speak: its role,
 // name, description and state, its parent, its place there, the parent's number of children and
-// the child at that place.
+// the child at that place. Of a focus event it asks too what Orca asks as it presents the window
+// that the focus is in, at each move of the focus on its braille line (Orca 43) and whenever the
+// window returns, as after a progress box: the role of each of the window's children, to count
+// its dialogs. Over the bus each question costs a screen reader about a millisecond, so their
+// number is reported beside the times.
 
 #include "app/Lettrino1.h"
 #include "bench/support/CpuTime.h"
@@ -29,6 +33,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +46,8 @@ using bench::Stopwatch;
 
 struct Heard {
     long long events = 0;
+    // The most questions that a presentation of the focus's window asked.
+    long long windowQuestions = 0;
     // Whether every object was the child at the place its parent gave it.
     bool consistent = true;
 };
@@ -62,6 +69,16 @@ void AskAsAScreenReaderDoes(QAccessibleEvent* event)
         // All that the bridge asks of an object going: its parent, to tell it of the loss.
         benchmark::DoNotOptimize(object->parent());
         return;
+    }
+    if (event->type() == QAccessible::Focus) {
+        QAccessibleInterface* window = object;
+        while (window->parent() && window->parent()->role() != QAccessible::Application)
+            window = window->parent();
+        const int count = window->childCount();
+        for (int i = 0; i < count; ++i)
+            if (QAccessibleInterface* child = window->child(i))
+                benchmark::DoNotOptimize(child->role());
+        heard.windowQuestions = std::max(heard.windowQuestions, 1 + 2LL * count);
     }
     benchmark::DoNotOptimize(object->role());
     benchmark::DoNotOptimize(object->text(QAccessible::Name));
@@ -128,6 +145,9 @@ int CommandsHeard()
         std::fprintf(stderr, "AccessibilityBench: a command failed: %s\n", failure.what());
         std::_Exit(1);
     };
+    // Before the window, as the program does: Qt makes an object's accessible object once, when
+    // it is first asked for, and the bridge asks for the windows' at once.
+    InstallAccessibility();
     ShownMainWindow shown;
     // The client in the place of Qt's bridge, behind the program's own handler, as the bridge is.
     QAccessible::installUpdateHandler(&AskAsAScreenReaderDoes);
@@ -140,8 +160,8 @@ int CommandsHeard()
     }
     const Timed timed = Commands();
     FILE* out = std::fopen("heard.txt", "w");
-    return out && std::fprintf(out, "%.9f %.9f %.9f %lld %d\n", timed.laden, timed.key, timed.neuesSpiel, Client().events,
-                      Client().consistent ? 1 : 0) > 0 && std::fclose(out) == 0
+    return out && std::fprintf(out, "%.9f %.9f %.9f %lld %d %lld\n", timed.laden, timed.key, timed.neuesSpiel, Client().events,
+                      Client().consistent ? 1 : 0, Client().windowQuestions) > 0 && std::fclose(out) == 0
         ? 0
         : 1;
 }
@@ -191,6 +211,7 @@ void BM_CommandsHeard(benchmark::State& state)
     const std::string command = "dbus-run-session -- '" + ThisProgram() + "' " + HeardFlag + " >child.log 2>&1";
     Timed total;
     long long events = 0;
+    long long windowQuestions = 0;
     for (auto _ : state) {
         std::remove("heard.txt");
         const int status = std::system(command.c_str());
@@ -198,10 +219,13 @@ void BM_CommandsHeard(benchmark::State& state)
         Timed timed;
         long long heard = 0;
         int consistent = 0;
-        const int read = child ? std::fscanf(child, "%lf %lf %lf %lld %d", &timed.laden, &timed.key, &timed.neuesSpiel, &heard, &consistent) : 0;
+        long long questions = 0;
+        const int read = child ? std::fscanf(child, "%lf %lf %lf %lld %d %lld", &timed.laden, &timed.key, &timed.neuesSpiel,
+                                     &heard, &consistent, &questions)
+                               : 0;
         if (child)
             std::fclose(child);
-        if (read != 5 || status != 0) {
+        if (read != 6 || status != 0) {
             std::fprintf(stderr, "AccessibilityBench: the child read %d, ended with %d\n", read, status);
             std::system("cat child.log >&2");
             state.SkipWithError("the child with the screen reader failed");
@@ -215,6 +239,7 @@ void BM_CommandsHeard(benchmark::State& state)
         total.key += timed.key;
         total.neuesSpiel += timed.neuesSpiel;
         events += heard;
+        windowQuestions = std::max(windowQuestions, questions);
         state.SetIterationTime(timed.laden + timed.neuesSpiel);
     }
     const auto n = static_cast<double>(state.iterations());
@@ -222,6 +247,7 @@ void BM_CommandsHeard(benchmark::State& state)
     state.counters["neues_ms"] = total.neuesSpiel / n * 1e3;
     state.counters["key_ms"] = total.key / n * 1e3;
     state.counters["events_per_tile"] = static_cast<double>(events) / n / static_cast<double>(tiles);
+    state.counters["window_questions"] = static_cast<double>(windowQuestions);
 }
 
 BENCHMARK(BM_CommandsAlone)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -236,10 +262,11 @@ void Summary(const bench::Results& results)
         if (!alone || !heard)
             continue;
         std::printf("A screen reader listening, %6d tiles: Laden %.2f us per tile = %.2f x without (%.2f us);"
-                    " Neues Spiel after it %.1f ms = %.2f x without (%.1f ms); Ctrl+Right %.1f ms (%.1f ms without)\n",
+                    " Neues Spiel after it %.1f ms = %.2f x without (%.1f ms); Ctrl+Right %.1f ms (%.1f ms without);"
+                    " the focus's window presented with %.0f questions\n",
             n, heard->At("laden_us_per_tile"), heard->At("laden_us_per_tile") / alone->At("laden_us_per_tile"),
             alone->At("laden_us_per_tile"), heard->At("neues_ms"), heard->At("neues_ms") / alone->At("neues_ms"),
-            alone->At("neues_ms"), heard->At("key_ms"), alone->At("key_ms"));
+            alone->At("neues_ms"), heard->At("key_ms"), alone->At("key_ms"), heard->At("window_questions"));
     }
     for (const char* name : {"BM_CommandsHeard", "BM_CommandsAlone"})
         for (const int n : {10000, 100000})
