@@ -29,7 +29,7 @@ for ((run = 1; run <= runs; run++)); do
     [ -n "$name" ] || continue
     tally[$name]=$((${tally[$name]:-0} + 1))
     echo "  failed: $name"
-  done < <(sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (.*/\1/p' "$log" | sort -u)
+  done < <(sed -n '/^The following tests FAILED:/,$ s/^[[:space:]]*[0-9]* - \([^ ]*\) (.*/\1/p' "$log" | sort -u)
   while read -r name; do
     [ -n "$name" ] || continue
     skipped[$name]=$((${skipped[$name]:-0} + 1))
