@@ -152,14 +152,15 @@ private:
 // children each time it presents the window, and Orca 43 each time the focus moves within it
 // (counting the window's dialogs for the braille line), three questions over the bus a child,
 // so that ten thousand tiles held it and the program for half a minute after each Tab or return
-// of the window, as when a progress box had stood over it. Fillers say nothing: what is heard
-// of each control stays the same.
+// of the window, as when a progress box had stood over it. A group's own children are asked for
+// only by place, each in logarithmic time, so groups can be large and the window's children
+// few. Fillers say nothing: what is heard of each control stays the same.
 class GroupAccessible;
 
 class FormChildren final : public QObject, public std::enable_shared_from_this<FormChildren> {
 public:
     static constexpr int MostUngrouped = 256;
-    static constexpr int GroupSize = 256;
+    static constexpr int GroupSize = 1024;
 
     FormChildren(const TForm& form, QAccessibleInterface* frame) : form_(form), frame_(frame) { qApp->installEventFilter(this); }
     ~FormChildren() override;

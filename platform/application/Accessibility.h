@@ -3,7 +3,7 @@
 // focus, keys and the mouse by its own rules and its Qt peers take no input; so their
 // accessible objects answer from our controls' data instead of the widgets': a form's window is
 // a frame named by its caption, holding its windowed controls in stacking order, wherever their
-// widgets hang (beyond a few hundred, in unnamed fillers of a few hundred each, so that a screen
+// widgets hang (beyond a few hundred, in unnamed fillers of up to a thousand each, so that a screen
 // reader going through the window's children need not ask of thousands); a push button (so every tile) is a push button named by its caption, focusable
 // while it can take the focus, focused exactly while its form has it focused, and its press
 // action clicks it as a click by mouse or key does, through the failure boundary. A message

@@ -182,7 +182,7 @@ TEST_F(AccessibilityTest, ManyControlsStandInUnnamedGroupsSoThatTheFrameHasFewCh
 {
     QAccessibleInterface* frame = Of(form);
     std::vector<TButton*> made;
-    for (int i = 0; i < 600; ++i)
+    for (int i = 0; i < 1300; ++i)
         made.push_back(AddButton({200, 100 + i % 50, 30, 30}, "T"));
     const auto expected = [&] {
         std::vector<QAccessibleInterface*> all;
@@ -199,22 +199,22 @@ TEST_F(AccessibilityTest, ManyControlsStandInUnnamedGroupsSoThatTheFrameHasFewCh
         int groups; // 0: the controls are the frame's own children
     };
     const std::vector<Case> cases = {
-        {"603 controls: three groups", [] {}, 3},
+        {"1303 controls: two groups of up to 1024", [] {}, 2},
         {"the second group's all hidden: it leaves the frame",
             [&] {
-                for (int i = 253; i < 509; ++i)
+                for (int i = 1021; i < 1300; ++i)
                     made[static_cast<std::size_t>(i)]->SetVisible(false);
             },
-            2},
+            1},
         {"shown again, it comes back in its place",
             [&] {
-                for (int i = 253; i < 509; ++i)
+                for (int i = 1021; i < 1300; ++i)
                     made[static_cast<std::size_t>(i)]->SetVisible(true);
             },
-            3},
+            2},
         {"no more than 256 left: the frame's own children again",
             [&] {
-                for (int i = 0; i < 350; ++i)
+                for (int i = 0; i < 1050; ++i)
                     delete std::exchange(made[static_cast<std::size_t>(i)], nullptr);
             },
             0},
@@ -238,10 +238,12 @@ TEST_F(AccessibilityTest, ManyControlsStandInUnnamedGroupsSoThatTheFrameHasFewCh
         const QPoint overB = form->Peer()->mapToGlobal(QPoint(110, 20));
         EXPECT_EQ(frame->childAt(overB.x(), overB.y()), Of(b)->parent());
         EXPECT_EQ(Of(b)->parent()->childAt(overB.x(), overB.y()), Of(b));
-        EXPECT_EQ(frame->child(1)->childAt(overB.x(), overB.y()), nullptr);
-        // A group is not a control's parent's child elsewhere.
+        // A control is not the frame's child, nor a group another's.
         EXPECT_EQ(frame->indexOfChild(Of(a)), -1);
-        EXPECT_EQ(frame->child(0)->indexOfChild(frame->child(1)), -1);
+        if (test.groups > 1) {
+            EXPECT_EQ(frame->child(1)->childAt(overB.x(), overB.y()), nullptr);
+            EXPECT_EQ(frame->child(0)->indexOfChild(frame->child(1)), -1);
+        }
     }
 }
 
