@@ -3,6 +3,7 @@
 #include "platform/core/Random.h"
 #include "tiles/Spielstein.h"
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -17,7 +18,8 @@ void DealRow(TWinControl& window, const TileHandlerBinding& bindHandlers)
 {
     Randomize();
     for (int i = 1; i <= kTilesPerRow; ++i) {
-        auto* tile = new TSpielstein(&window);
+        // A tile that cannot be shown (no room left for it) goes at once: it must not be saved.
+        auto tile = std::make_unique<TSpielstein>(&window);
         tile->SetCaption(std::string(1, static_cast<char>('A' + Random(26))));
         tile->SetHeight(kTileSize);
         tile->SetWidth(kTileSize);
@@ -25,5 +27,6 @@ void DealRow(TWinControl& window, const TileHandlerBinding& bindHandlers)
         tile->SetLeft(kTileSize * i);
         tile->SetTop(kRowTop);
         bindHandlers(*tile);
+        tile.release(); // the window owns it now
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/controls/FocusScope.h"
 #include "platform/controls/PeerLimits.h"
 #include "platform/controls/PeerOf.h"
+#include "platform/controls/RoomForPeers.h"
 #include "platform/core/Exceptions.h"
 
 #include <QApplication>
@@ -26,12 +27,16 @@ void TWinControl::SetParent(TWinControl* value)
 {
     if (value == Parent())
         return;
+    const bool peerWanted = value && value->HandleAllocated() && value->Showing();
+    // Before anything changes: a control whose peer finds no room keeps the parent it had.
+    if (peerWanted)
+        EnsureRoomForPeer();
     if (Parent()) {
         Parent()->DescendantLeaving(this);
         DestroyPeer();
     }
     TControl::SetParent(value);
-    if (value && value->HandleAllocated() && value->Showing())
+    if (peerWanted)
         CreatePeer();
 }
 
