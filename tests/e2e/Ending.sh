@@ -190,25 +190,36 @@ if command -v openbox >/dev/null && command -v wmctrl >/dev/null; then
 
   # --- placement: on a screen too small for the designed place the whole frame is on it; on a
   # large one it stands at the designed place.
-  for screen in 720x500x24 640x480x24 1280x1024x24; do
-    start_x "$screen"
-    start_wm openbox
-    start
-    sleep 0.5
+  # The frame's place and size, window manager's frame included: x, y, w and h.
+  frame_geometry() {
+    local info extents left right top bottom
     info="$(xwininfo -id "$window")"
     extents="$(xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ' ')"
     IFS=, read -r left right top bottom <<<"$extents"
+    [ -n "$bottom" ] || return 1
     x=$(($(awk '/Absolute upper-left X:/ {print $4}' <<<"$info") - left))
     y=$(($(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info") - top))
     w=$(($(awk '/Width:/ {print $2}' <<<"$info") + left + right))
     h=$(($(awk '/Height:/ {print $2}' <<<"$info") + top + bottom))
+  }
+  # Whether the frame stands where it should on a screen of sw x sh: at the designed place,
+  # 136,148, where it fits; else pulled back from the far edges just enough to fit, and on a
+  # screen narrower or lower than the frame with its top left corner (title bar and close box)
+  # at the screen's.
+  placed() {
+    frame_geometry
+    [ "$x" -eq "$(((x0 = sw - w) < 136 ? (x0 > 0 ? x0 : 0) : 136))" ] &&
+      [ "$y" -eq "$(((y0 = sh - h) < 148 ? (y0 > 0 ? y0 : 0) : 148))" ]
+  }
+  for screen in 720x500x24 640x480x24 1280x1024x24; do
+    start_x "$screen"
+    start_wm openbox
+    start
     IFS=x read -r sw sh _ <<<"$screen"
-    case "$screen" in
-      1280x*) [ "$x,$y" = 136,148 ] || fail "$screen: frame at $x,$y" ;;
-      # Beyond both far edges at 136,148: pulled back just enough to fit.
-      720x*) [ "$x" -eq $((sw - w)) ] && [ "$y" -eq $((sh - h)) ] || fail "$screen: frame $w x $h at $x,$y" ;;
-      *) [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ "$x" -lt "$sw" ] && [ "$y" -lt "$sh" ] || fail "$screen: frame at $x,$y" ;;
-    esac
+    # The window is placed again once the window manager has framed it, which on a busy machine
+    # can come a while after it shows.
+    x="?" y="?" w="?" h="?"
+    wait_until 10 placed || fail "$screen: frame $w x $h at $x,$y; $(xprop -id "$window" WM_NORMAL_HINTS | tr -s '\n\t' '; '); $(xprop -root _NET_WORKAREA)"
     echo "ok: a screen of $screen: frame $w x $h at $x,$y"
     ende
     expect_end "Ende on $screen" 0
