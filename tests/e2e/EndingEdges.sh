@@ -26,8 +26,6 @@ python3 "$here/../support/savefile.py" tiles "$work/big.dat" "${3:-100000}"
 # The sanitizers reserve more address space than any limit worth testing leaves.
 sanitized=false
 if grep -qa __asan_init "$program"; then sanitized=true; fi
-# The Qt the program runs on, as "6.8".
-qt="$(readlink -f "$(ldd "$program" | awk '/libQt6Core/ {print $3}')" | sed -E 's/.*\.so\.([0-9]+\.[0-9]+).*/\1/')"
 
 # Starts the program (or the command given) in a fresh game folder, holding the save given if
 # any, with stderr in $work/err, and waits until the program's own code runs: its handler of
@@ -145,18 +143,27 @@ box_waits() {
   sleep 1
   [ "$(cpu)" = "$before" ]
 }
+# How the program stands, for a failure's message, in state: still running, or how it ended
+# and what it said. Not in a command substitution: only this shell can wait for its child.
+program_state() {
+  local code
+  if program_ended; then
+    wait "$pid" && code=0 || code=$?
+    pid=""
+    state="it ended with exit $code"
+    [ "$code" -le 128 ] || state+=" (SIG$(kill -l $((code - 128))))"
+  else
+    state="it still runs ($(awk '/^State:/ {print $2, $3}' "/proc/$pid/status" 2>/dev/null))"
+  fi
+  state+="; stderr: $(head -c 2000 "$work/err")"
+}
 start_private_x "$work/display"
 while read -r resource command; do
   # The sanitizers' runtime makes pipes and mappings of its own as the program runs, and ends it
   # when it cannot: at these limits it is the runtime that is tested, not the program.
   ! "$sanitized" || { echo "skip: a $resource limit during $command under the sanitizers"; continue; }
-  # Known open: the program started beside a large save file, before any limit is lowered, is
-  # at times gone before its window shows (seen on Qt 6.4, 6.8 and 6.11 in the test command's
-  # runs), and on 6.8 and later it has ended instead of showing the box when its address space
-  # ran out during the Laden. The row is left out until that is found and mended.
-  [ "$resource" != as ] || { echo "skip: an address-space limit during $command on Qt $qt (open)"; continue; }
   start_bare "$([ "$command" = laden ] && echo "$work/big.dat")" "$program"
-  wait_for_window || fail "$resource limit: no window"
+  wait_for_window || { program_state; fail "$resource limit: no window: $state"; }
   sleep 0.5
   case "$resource" in
     nofile) held="$(find "/proc/$pid/fd" -mindepth 1 | wc -l)" && limit="$held:$held" ;;
@@ -172,9 +179,15 @@ while read -r resource command; do
   esac
   sleep 1
   wait_until 120 box_waits || true
+  ! program_ended || { program_state; fail "a $resource limit at $held during $command: $state"; }
   shown="$(box)"
   if [ -n "$shown" ]; then
-    xdotool key --window "$shown" Return || true
+    # Focused, then Return by XTEST, press and release alike. Sent to the box by its id,
+    # xdotool sends the press by XTEST while the box has the focus, and the box closes on it;
+    # the release then goes to the box's id, which no longer exists, and fails: the server holds
+    # Return down and repeats it into the next program's window, whose focused button is Ende.
+    xdotool windowfocus "$shown" 2>/dev/null || true
+    xdotool key Return
     # The box is modal: "Ende" is heard only once it has gone, which on a busy machine takes a while.
     wait_until 30 no_box || fail "$resource limit: the failure box did not close"
   fi
