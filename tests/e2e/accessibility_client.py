@@ -80,7 +80,9 @@ def find_application(pid):
 
 
 def children(accessible):
-    return [accessible.getChildAtIndex(i) for i in range(accessible.childCount)]
+    # A child that goes while the list is read (a box as it closes) comes back as None.
+    found = (accessible.getChildAtIndex(i) for i in range(accessible.childCount))
+    return [child for child in found if child is not None]
 
 
 def descendants(accessible):
