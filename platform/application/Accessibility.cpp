@@ -205,6 +205,14 @@ private:
         const int first = group * GroupSize;
         return shown_.Before(std::min(first + GroupSize, shown_.Size())) - shown_.Before(first);
     }
+    // How many of the groups before the one given hold a shown control: the window's children.
+    int ShownGroupsBefore(int group) const
+    {
+        int count = 0;
+        for (int before = 0; before < group; ++before)
+            count += ShownIn(before) > 0 ? 1 : 0;
+        return count;
+    }
     GroupAccessible* Group(int group);
 
     const TForm& form_;
@@ -289,10 +297,7 @@ int FormChildren::Count()
         return 0;
     if (!Grouped())
         return shown_.Total();
-    int count = 0;
-    for (int group = 0; group < Groups(); ++group)
-        count += ShownIn(group) > 0 ? 1 : 0;
-    return count;
+    return ShownGroupsBefore(Groups());
 }
 
 QAccessibleInterface* FormChildren::At(int index)
@@ -315,10 +320,7 @@ int FormChildren::IndexOf(const QAccessibleInterface* child)
     const auto* group = dynamic_cast<const GroupAccessible*>(child);
     if (!group || !group->In(this) || !Grouped() || ShownIn(group->Group()) == 0)
         return -1;
-    int index = 0;
-    for (int before = 0; before < group->Group(); ++before)
-        index += ShownIn(before) > 0 ? 1 : 0;
-    return index;
+    return ShownGroupsBefore(group->Group());
 }
 
 int FormChildren::IndexOfControl(const TControl* control)
