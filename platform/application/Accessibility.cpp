@@ -2,6 +2,7 @@
 
 #include "platform/application/Application.h"
 #include "platform/controls/Button.h"
+#include "platform/controls/ChildLayers.h"
 #include "platform/controls/PeerOf.h"
 #include "platform/core/Text.h"
 #include "platform/forms/Form.h"
@@ -709,7 +710,9 @@ void FocusMoved(TForm& form, TWinControl* focused)
 // and the moves after it waited behind. Of a control that does not hold the focus those events
 // say nothing to hear: it is read when the focus comes to it, from what it is then. So they are
 // kept from the reader; those of the focused control, of the form and of all else go on as Qt
-// sends them.
+// sends them. So are those of the layers that the peers stand in, one for every few hundred
+// tiles: a layer is no child of the window that a reader sees, and has nothing to say, but the
+// reader would ask about each one all the same.
 bool SaysNothing(const QAccessibleEvent& event)
 {
     switch (event.type()) {
@@ -720,6 +723,8 @@ bool SaysNothing(const QAccessibleEvent& event)
     default:
         return false;
     }
+    if (ChildLayers::IsLayer(event.object()))
+        return true;
     const TWinControl* control = ControlOfPeer(event.object());
     return control && !dynamic_cast<const TForm*>(control) && !control->Focused();
 }

@@ -247,6 +247,11 @@ bool ChildLayers::RepaintedWithLayer(const QWidget* child)
     return layer && layer->repaint != LayerWidget::Repaint::None;
 }
 
+bool ChildLayers::IsLayer(const QObject* object)
+{
+    return dynamic_cast<const LayerWidget*>(object) != nullptr;
+}
+
 void ChildLayers::ChildGone(QWidget* place)
 {
     if (place == peer_) {

@@ -57,6 +57,10 @@ public:
     // each child, Qt would weigh each against every layer above it.
     static bool RepaintedWithLayer(const QWidget* child);
 
+    // Whether the object is a layer or a group of them: a widget of no control's, which
+    // assistive technology has nothing to read of.
+    static bool IsLayer(const QObject* object);
+
     // Holds the layers that are not full back, and the repaints of those shown, while it lives.
     class HoldBack {
     public:

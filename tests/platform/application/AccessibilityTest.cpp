@@ -398,6 +398,11 @@ TEST_F(AccessibilityTest, ShownHiddenOrRenamedIsHandedOnOnlyForTheFocusedControl
     EventsHandedOn events;
     ASSERT_EQ(Focused(), std::vector<TWinControl*>{a});
     auto* plain = new QWidget(form->Peer());
+    // A button made while the form is shown stands in a layer, and the layer in a group.
+    QWidget* layer = AddButton({200, 100, 75, 25}, "D")->Peer()->parentWidget();
+    ASSERT_NE(layer, form->Peer());
+    ASSERT_NE(layer->parentWidget(), form->Peer());
+    ASSERT_EQ(layer->parentWidget()->parentWidget(), form->Peer());
     struct Case {
         const char* what;
         QAccessible::Event type;
@@ -418,6 +423,9 @@ TEST_F(AccessibilityTest, ShownHiddenOrRenamedIsHandedOnOnlyForTheFocusedControl
         {"the form shown", QAccessible::ObjectShow, peer(form), true},
         {"the form renamed", QAccessible::NameChanged, peer(form), true},
         {"a widget that is no control's shown", QAccessible::ObjectShow, [plain] { return static_cast<QObject*>(plain); }, true},
+        {"the layer that buttons stand in shown", QAccessible::ObjectShow, [layer] { return static_cast<QObject*>(layer); }, false},
+        {"the layer that buttons stand in hidden", QAccessible::ObjectHide, [layer] { return static_cast<QObject*>(layer); }, false},
+        {"the group of layers shown", QAccessible::ObjectShow, [layer] { return static_cast<QObject*>(layer->parentWidget()); }, false},
     };
     for (const Case& test : cases)
         EXPECT_EQ(events.HandsOn(test.type, test.object()), test.handedOn) << test.what;
