@@ -31,7 +31,10 @@ stop_weston() {
 }
 
 # Only a Wayland display is named: the program takes it without being told which system it is.
+# The last program's log goes first: the shell in the background empties the file only when it
+# gets to it, and until then the log read here would be the last program's.
 start_program() {
+  rm -f "$work/protocol"
   (cd "$work" && WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=client exec "$program") >"$work/out" 2>"$work/protocol" &
   pid=$!
   wait_until 10 drawn || true
