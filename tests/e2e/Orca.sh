@@ -178,7 +178,16 @@ expect_said "OK $button"
 [ "$(spoken_since "$mark" | grep -c "Datei Lettrino\.dat kann nicht geöffnet werden\.")" -eq 1 ] ||
   orca_fail "Orca said the failure box's text more than once"
 echo "ok: Orca says the failure box's text once"
-keys_then_said "Ende $button" Return Left Left Left
+# Return closes the box, and the keys after it wait until its window has gone. Qt lets the
+# reader see each key before delivering it, and picks the widget that the key goes to as it
+# comes: while a reader slow under load had yet to let Return through, the keys after it went to
+# the box, which was closing, and were lost.
+program_windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
+box_gone() { [ "$(program_windows)" -eq 1 ]; }
+mark
+xdotool key Return
+wait_until 20 box_gone || fail "Return did not close the failure box"
+keys_then_said "Ende $button" Left Left Left
 xdotool key space
 wait_until 20 program_ended || fail "Ende did not end the program"
 wait "$pid" && code=0 || code=$?
