@@ -1,7 +1,8 @@
 // The commands with a screen reader listening against the same commands without one: "Laden"
 // of 1,000, 10,000 and 100,000 tiles, one Ctrl+Right of the topmost tile after it and "Neues
 // Spiel" after that. With the reader each should cost at most twice as much as without, the cost
-// per tile should stay flat as the tiles grow, and the key should answer within 50 ms.
+// per tile should stay flat as the tiles grow (at most FlatPerTile times that at 1,000), and the
+// key should answer within 50 ms. The summary says beneath each figure whether its budget is met.
 //
 // Qt listens for assistive technology only when its AT-SPI bridge finds an accessibility bus
 // that says a reader is there, at start-up. So the commands with a reader run in a child process
@@ -17,6 +18,7 @@
 // number is reported beside the times.
 
 #include "app/Lettrino1.h"
+#include "bench/support/Budget.h"
 #include "bench/support/CpuTime.h"
 #include "bench/support/PrivateXServer.h"
 #include "bench/support/RatioReporter.h"
@@ -253,6 +255,12 @@ void BM_CommandsHeard(benchmark::State& state)
 BENCHMARK(BM_CommandsAlone)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_CommandsHeard)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// The budgets: with the reader, each command at most this many times its cost without; the
+// key within this many milliseconds; Laden's cost per tile at most this many times that at 1,000.
+constexpr double MostTimesWithout = 2;
+constexpr double KeyMostMs = 50;
+constexpr double FlatPerTile = 1.5;
+
 void Summary(const bench::Results& results)
 {
     const auto find = [&](const char* name, int n) { return results.Find(std::string(name) + "/" + std::to_string(n)); };
@@ -261,19 +269,27 @@ void Summary(const bench::Results& results)
         const bench::Result* heard = find("BM_CommandsHeard", n);
         if (!alone || !heard)
             continue;
+        const double laden = heard->At("laden_us_per_tile") / alone->At("laden_us_per_tile");
+        const double neues = heard->At("neues_ms") / alone->At("neues_ms");
         std::printf("A screen reader listening, %6d tiles: Laden %.2f us per tile = %.2f x without (%.2f us);"
                     " Neues Spiel after it %.1f ms = %.2f x without (%.1f ms); Ctrl+Right %.1f ms (%.1f ms without);"
                     " the focus's window presented with %.0f questions\n",
-            n, heard->At("laden_us_per_tile"), heard->At("laden_us_per_tile") / alone->At("laden_us_per_tile"),
-            alone->At("laden_us_per_tile"), heard->At("neues_ms"), heard->At("neues_ms") / alone->At("neues_ms"),
+            n, heard->At("laden_us_per_tile"), laden, alone->At("laden_us_per_tile"), heard->At("neues_ms"), neues,
             alone->At("neues_ms"), heard->At("key_ms"), alone->At("key_ms"), heard->At("window_questions"));
+        const std::string tiles = std::to_string(n) + " tiles";
+        bench::CheckBudget("Laden of " + tiles + ", with the reader against without", laden, MostTimesWithout, "x");
+        bench::CheckBudget("Neues Spiel on " + tiles + ", with the reader against without", neues, MostTimesWithout, "x");
+        bench::CheckBudget("Ctrl+Right on " + tiles + ", with the reader", heard->At("key_ms"), KeyMostMs, "ms");
     }
     for (const char* name : {"BM_CommandsHeard", "BM_CommandsAlone"})
         for (const int n : {10000, 100000})
-            if (const bench::Result *small = find(name, 1000), *large = find(name, n); small && large)
-                std::printf("%s: Laden's cost per tile at %d tiles against at 1000: %.2f\n",
-                    std::string(name) == "BM_CommandsHeard" ? "With the reader" : "Without", n,
-                    large->At("laden_us_per_tile") / small->At("laden_us_per_tile"));
+            if (const bench::Result *small = find(name, 1000), *large = find(name, n); small && large) {
+                const std::string who = std::string(name) == "BM_CommandsHeard" ? "With the reader" : "Without";
+                const double flat = large->At("laden_us_per_tile") / small->At("laden_us_per_tile");
+                std::printf("%s: Laden's cost per tile at %d tiles against at 1000: %.2f\n", who.c_str(), n, flat);
+                bench::CheckBudget(who + ", Laden's cost per tile at " + std::to_string(n) + " tiles against at 1000",
+                    flat, FlatPerTile, "x");
+            }
 }
 
 } // namespace

@@ -4,12 +4,13 @@
 //   calls (write, fsync, rename, fsync of the folder), and 10,000 against a memcpy of them;
 // - loading 100, 1,000 and 10,000 tiles against destroying and making as many bare QPushButtons
 //   on the same window (each "Laden" also destroys the tiles that the one before it made);
-//   the cost per tile should stay flat from 100 to 10,000.
-// A summary of the ratios follows the table. The commands run in a fresh folder under the
+//   the cost per tile should stay flat from 100 to 10,000 (at most FlatPerTile times that at 100).
+// A summary of the ratios follows the table, with that budget beneath its figure, met or not. The commands run in a fresh folder under the
 // system's temporary directory, so fsync costs what that disk makes it cost.
 
 #include "app/Lettrino1.h"
 #include "bench/support/BareButtons.h"
+#include "bench/support/Budget.h"
 #include "bench/support/CpuTime.h"
 #include "bench/support/RatioReporter.h"
 #include "support/Bytes.h"
@@ -145,6 +146,9 @@ BENCHMARK(BM_SaveAgainstDurableWrite)->Arg(100)->Arg(1000)->Arg(10000)->Unit(ben
 BENCHMARK(BM_MemcpySameBytes)->Arg(10000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_LoadAgainstBarePushButtons)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The budget of Laden's cost per tile at 10,000 tiles, against at 100.
+constexpr double FlatPerTile = 1.5;
+
 // After the table, the ratios in a sentence each. With --benchmark_repetitions the medians.
 void Summary(const bench::Results& results)
 {
@@ -165,10 +169,12 @@ void Summary(const bench::Results& results)
                 r->At("load_us_per_tile") - r->At("bare_us_per_tile"));
     const bench::Result* small = results.Find("BM_LoadAgainstBarePushButtons/100");
     const bench::Result* large = results.Find("BM_LoadAgainstBarePushButtons/10000");
-    if (small && large)
-        std::printf("Laden, cost per tile at 10000 tiles against at 100: %.2f (bare push buttons: %.2f)\n",
-            large->At("load_us_per_tile") / small->At("load_us_per_tile"),
+    if (small && large) {
+        const double flat = large->At("load_us_per_tile") / small->At("load_us_per_tile");
+        std::printf("Laden, cost per tile at 10000 tiles against at 100: %.2f (bare push buttons: %.2f)\n", flat,
             large->At("bare_us_per_tile") / small->At("bare_us_per_tile"));
+        bench::CheckBudget("Laden's cost per tile at 10000 tiles against at 100", flat, FlatPerTile, "x");
+    }
 }
 
 } // namespace

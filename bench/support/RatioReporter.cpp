@@ -1,7 +1,10 @@
 #include "bench/support/RatioReporter.h"
 
+#include "bench/support/Budget.h"
+
 #include <unistd.h>
 
+#include <cstdio>
 #include <sstream>
 
 namespace bench {
@@ -80,6 +83,9 @@ void RatioReporter::Finalize()
     ConsoleReporter::Finalize();
     if (summary_)
         summary_(results_);
+    if (const BudgetCount budgets = BudgetsChecked(); budgets.checked > 0)
+        std::printf("Budgets: %d of %d met%s\n", budgets.met, budgets.checked,
+            budgets.met == budgets.checked ? "" : " (those NOT met are marked above; the run goes on)");
 }
 
 int RunBenchmarks(int argc, char** argv, RatioReporter::Summary summary)

@@ -1,6 +1,7 @@
 #pragma once
 // The one reporter of every benchmark program: the usual table, and after it the program's own
-// summary, lines that set each command against its floor, computed from every run's figures.
+// summary, lines that set each command against its floor, computed from every run's figures,
+// with the budgets that the summary checked beneath them and how many of them were met.
 
 #include <benchmark/benchmark.h>
 
