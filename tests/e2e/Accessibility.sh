@@ -11,7 +11,7 @@ if [ -z "${LETTRINO_PRIVATE_BUS:-}" ]; then
   LETTRINO_PRIVATE_BUS=1 exec dbus-run-session -- "$0" "$@"
 fi
 program="$(readlink -f "$1")"
-source "$(dirname "$(readlink -f "$0")")/../support/testlib.sh"
+source "$(dirname "$(readlink -f "$0")")/testlib.sh"
 client="$(dirname "$(readlink -f "$0")")/accessibility_client.py"
 work="$(mktemp -d)"
 xvfb=""

@@ -24,7 +24,7 @@ mkdir "$work/game"
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 
-source "$(dirname "$(readlink -f "$0")")/../support/testlib.sh"
+source "$(dirname "$(readlink -f "$0")")/testlib.sh"
 
 # A server of its own on a display number that it picks itself.
 start_x() { start_private_x "$work/display"; }
@@ -54,11 +54,6 @@ expect_exit() {
 expect_running() {
   sleep 0.4
   kill -0 "$pid" 2>/dev/null || fail "$1 ended the program"
-}
-
-# Clicks at a point of the window's client area.
-click() {
-  xdotool mousemove --window "$window" "$1" "$2" click 1
 }
 
 # The outer frame, from the extents that the window manager puts on the window.
@@ -117,9 +112,9 @@ expect_exit "Alt+F4"
 
 start
 # A click on "Neues Spiel", then on "Ende".
-click 149 372
+click_button "Neues Spiel"
 expect_running "Neues Spiel"
-click 547 372
+click_button Ende
 expect_exit "Ende"
 stop_x
 
@@ -175,14 +170,14 @@ for manager in xfwm4 openbox; do
   echo "ok: $manager: resize, maximise and a corner drag leave it at 658 x 394"
 
   # "Laden" without a save file fails; the box stays above and keeps the keyboard.
-  click 467 372
+  click_button Laden
   box=""
   wait_until 20 box_shown || fail "$manager: no failure box"
   sleep 0.5
   stacked_above "$box" "$window" || fail "$manager: failure box below the window"
   [ "$(xdotool getactivewindow)" = "$box" ] || fail "$manager: failure box is not active"
   # A click on "Ende" reaches neither the window nor the keyboard's owner.
-  click 547 372
+  click_button Ende
   expect_running "$manager: Ende under the failure box"
   [ "$(failure_box)" = "$box" ] || fail "$manager: failure box gone after a click on the window"
   # Raised by another program, and activated as a taskbar does it.
@@ -196,18 +191,18 @@ for manager in xfwm4 openbox; do
   wait_until 10 box_gone || fail "$manager: Enter did not dismiss the failure box"
   expect_running "$manager: dismissing the failure box"
   echo "ok: $manager: the failure box stays above and keeps the keyboard until dismissed"
-  click 547 372
+  click_button Ende
   expect_exit "$manager: Ende after the failure box"
 
   start
-  click 149 372
+  click_button "Neues Spiel"
   expect_running "$manager: Neues Spiel"
   frame_geometry
   xdotool mousemove $((frame_x + frame_width - close_left[$manager])) $((frame_y + close_down[$manager])) click 1
   expect_exit "$manager: the close box"
 
   start
-  click 149 372
+  click_button "Neues Spiel"
   expect_running "$manager: Neues Spiel"
   xdotool key alt+F4
   expect_exit "$manager: Alt+F4"

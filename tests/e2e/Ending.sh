@@ -22,7 +22,7 @@ trap cleanup EXIT
 unset QT_QPA_PLATFORM
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
-source "$here/../support/testlib.sh"
+source "$here/testlib.sh"
 game="$work/game"
 
 # A save of many tiles: its "Laden" and its "Speichern" take long enough to be caught at.
@@ -41,16 +41,12 @@ start() {
   wait_for_window || fail "no window; stderr: $(cat "$work/err")"
   sleep 0.5
 }
-click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
-neues_spiel() { click 149 372; }
-speichern() { click 387 372; }
-laden() { click 467 372; }
-ende() { click 547 372; }
-# Another top-level window of the program: the failure box or the progress box.
-box() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$window" | head -n 1 || true; }
+neues_spiel() { click_button "Neues Spiel"; }
+speichern() { click_button Speichern; }
+laden() { click_button Laden; }
+ende() { click_button Ende; }
 box_shown() { [ -n "$(box)" ]; }
 box_gone() { [ -z "$(box)" ]; }
-hidden_files() { find "$game" -mindepth 1 -name '.*' | sed "s|$game/||" | tr '\n' ' '; }
 # Clicks "Speichern" and, the moment the save has made its new file, runs the command given: a
 # save of many tiles can be over within a few hundredths of a second of the click, before a look
 # made after the click returns, so the watch begins before it, looking without pause.
@@ -65,22 +61,6 @@ during_save() {
   local watcher=$!
   speichern
   wait "$watcher"
-}
-
-# Waits for the program's end and checks its exit code; stderr is kept in $work/err.
-expect_end() {
-  local what="$1" wanted="$2" code
-  wait_until "${3:-60}" program_ended || { kill -9 "$pid"; fail "$what: the program did not end; stderr: $(tail -n 3 "$work/err")"; }
-  wait "$pid" && code=0 || code=$?
-  pid=""
-  [ "$code" -eq "$wanted" ] || fail "$what: exit $code, not $wanted; stderr: $(tail -n 5 "$work/err")"
-  [ -z "$(hidden_files)" ] || fail "$what: left $(hidden_files)"
-}
-# The program ended with 1 and said why in one line.
-expect_one_line() {
-  expect_end "$1" 1
-  [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "$2" "$work/err" \
-    || fail "$1: stderr is not one line about the display: $(head -c 2000 "$work/err")"
 }
 
 # --- the display killed in each state
@@ -114,7 +94,7 @@ for state in idle box after-box laden drag speichern; do
       during_save kill -9 "$xvfb" || fail "speichern: no save under way" ;;
   esac
   kill_x
-  expect_one_line "the display killed ($state)" "Anzeige"
+  expect_end_saying "the display killed ($state)" 1 "Anzeige"
   if [ "$state" = speichern ]; then
     [ "$(ls -A "$game")" = Lettrino.dat ] && [ -s "$game/Lettrino.dat" ] || fail "speichern: the folder holds $(ls -A "$game")"
   fi
@@ -135,7 +115,7 @@ start_x
 printf 'frueher' >"$work/earlier.dat"
 start "$work/earlier.dat" bash -c 'ulimit -f 2 && exec "$0"' "$program"
 neues_spiel
-click 248 372 # Neue Buchstaben
+click_button "Neue Buchstaben"
 sleep 0.5
 speichern
 wait_until 20 box_shown || fail "file-size limit: no failure box; stderr: $(tail -n 3 "$work/err")"
@@ -182,7 +162,7 @@ if command -v openbox >/dev/null && command -v wmctrl >/dev/null; then
 
   start "$work/big.dat"
   # "Ende" a moment after "Laden", in one go: well before the progress box appears.
-  xdotool mousemove --window "$window" 467 372 click 1 mousemove --window "$window" 547 372 click 1
+  xdotool mousemove --window "$window" ${button_place[Laden]} click 1 mousemove --window "$window" ${button_place[Ende]} click 1
   wait_until 60 box_shown || fail "Ende before the box: no progress box"
   expect_end "Ende clicked before the progress box" 0 300
   echo "ok: Ende clicked before the progress box ends the program after the load"

@@ -20,7 +20,7 @@ trap cleanup EXIT
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR FONTCONFIG_FILE WAYLAND_DISPLAY
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
-source "$here/../support/testlib.sh"
+source "$here/testlib.sh"
 game="$work/game"
 python3 "$here/../support/savefile.py" tiles "$work/big.dat" "${3:-100000}"
 # The sanitizers reserve more address space than any limit worth testing leaves.
@@ -46,23 +46,6 @@ own_code_runs() {
   [ -z "$mask" ] || (((0x$mask >> 14) & 1))
 }
 milliseconds() { python3 -c "import time; time.sleep($1 / 1000)"; }
-hidden_files() { find "$game" -mindepth 1 -name '.*' | sed "s|$game/||" | tr '\n' ' '; }
-# Waits for the program's end; checks its exit code, that nothing is left beside the save, and
-# that stderr holds what is wanted: nothing, or one line matching the pattern given.
-expect_end() {
-  local what="$1" wanted="$2" says="${3:-}" code
-  wait_until "${4:-30}" program_ended || { kill -9 "$pid"; fail "$what: the program did not end; stderr: $(tail -n 3 "$work/err")"; }
-  wait "$pid" && code=0 || code=$?
-  pid=""
-  [ "$code" -eq "$wanted" ] || fail "$what: exit $code, not $wanted; stderr: $(head -c 2000 "$work/err")"
-  [ -z "$(hidden_files)" ] || fail "$what: left $(hidden_files)"
-  if [ -z "$says" ]; then
-    [ ! -s "$work/err" ] || fail "$what: stderr is not empty: $(head -c 2000 "$work/err")"
-  else
-    [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "$says" "$work/err" \
-      || fail "$what: stderr is not one line about '$says': $(head -c 2000 "$work/err")"
-  fi
-}
 window_size() {
   client_geometry
   echo "${width}x${height}"
@@ -77,10 +60,10 @@ while read -r cause delay; do
   case "$cause" in
     display)
       kill_x
-      expect_end "the display killed ${delay} ms into start-up" 1 "Anzeige" ;;
+      expect_end_saying "the display killed ${delay} ms into start-up" 1 "Anzeige" ;;
     *)
       kill -"$cause" "$pid"
-      expect_end "SIG$cause ${delay} ms into start-up" 0
+      expect_end_saying "SIG$cause ${delay} ms into start-up" 0
       stop_x ;;
   esac
   echo "ok: $cause ${delay} ms into start-up: $(cat "$work/err" | tr -d '\n')"
@@ -108,7 +91,7 @@ while read -r flag value says; do
   # Started as from a terminal, with the standard descriptors alone: what the test's runner
   # leaves open would count against the limit, and at 4 the loader would find none for Qt.
   start_bare "" bash -c 'for fd in /proc/$$/fd/*; do fd="${fd##*/}"; [ "$fd" -le 2 ] || eval "exec $fd>&-"; done; ulimit '"$limit"' && exec "$0"' "$program"
-  expect_end "ulimit $limit" 1 "$says"
+  expect_end_saying "ulimit $limit" 1 "$says"
   echo "ok: ulimit $limit: $(cat "$work/err")"
 done <<'EOF'
 -n 4 offene Dateien
@@ -132,7 +115,6 @@ echo "ok: stderr a closed pipe, the display killed: exit 1"
 # --- limits lowered while the program runs, to what it holds then: descriptors before
 # "Neues Spiel" and "Speichern", address space before a "Laden" of many tiles. Each shows the
 # failure box, or does the work; the program answers "Ende" after it and the save is whole.
-box() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$window" | head -n 1 || true; }
 no_box() { [ -z "$(box)" ]; }
 cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 # A box stands and the program waits in it: no CPU spent for a second.
@@ -172,10 +154,10 @@ while read -r resource command; do
   prlimit --pid "$pid" --"$resource"="$limit"
   case "$command" in
     speichern)
-      xdotool mousemove --window "$window" 149 372 click 1
+      click_button "Neues Spiel"
       sleep 0.5
-      xdotool mousemove --window "$window" 387 372 click 1 ;;
-    laden) xdotool mousemove --window "$window" 467 372 click 1 ;;
+      click_button Speichern ;;
+    laden) click_button Laden ;;
   esac
   sleep 1
   wait_until 120 box_waits || true
@@ -191,8 +173,8 @@ while read -r resource command; do
     # The box is modal: "Ende" is heard only once it has gone, which on a busy machine takes a while.
     wait_until 30 no_box || fail "$resource limit: the failure box did not close"
   fi
-  xdotool mousemove --window "$window" 547 372 click 1
-  expect_end "a $resource limit at $held during $command" 0 "" 30
+  click_button Ende
+  expect_end_saying "a $resource limit at $held during $command" 0 "" 30
   case "$command" in
     speichern) [ ! -e "$game/Lettrino.dat" ] || [ -s "$game/Lettrino.dat" ] || fail "$resource limit: an empty save" ;;
     laden) cmp -s "$game/Lettrino.dat" "$work/big.dat" || fail "$resource limit: the save changed" ;;
@@ -221,7 +203,7 @@ while read -r how value wanted; do
   [ "$size" = "$wanted" ] || fail "$how $value: the window is $size, not $wanted"
   [ "$memory" -lt 400000 ] || fail "$how $value: $memory KiB resident"
   kill -TERM "$pid"
-  expect_end "$how $value" 0
+  expect_end_saying "$how $value" 0
   xrdb -remove
   echo "ok: $how $value: the window is $size, $memory KiB resident"
 done <<'EOF'
@@ -242,11 +224,11 @@ mkfifo "$work/fonts.fifo"
 while read -r file signal; do
   start_bare "" env FONTCONFIG_FILE="$file" "$program"
   if [ "$signal" = - ]; then
-    expect_end "FONTCONFIG_FILE=$file" 1 "Schriftkonfiguration.*$file" 20
+    expect_end_saying "FONTCONFIG_FILE=$file" 1 "Schriftkonfiguration.*$file" 20
   else
     sleep 1
     kill -"$signal" "$pid"
-    expect_end "FONTCONFIG_FILE=$file, then SIG$signal" 0 "" 10
+    expect_end_saying "FONTCONFIG_FILE=$file, then SIG$signal" 0 "" 10
   fi
   echo "ok: FONTCONFIG_FILE=$file$([ "$signal" = - ] || echo ", then SIG$signal"): $(cat "$work/err")"
 done <<EOF
@@ -289,7 +271,7 @@ if command -v weston >/dev/null && compgen -G "/usr/lib/*/qt6/plugins/platforms/
           wait "$watcher" || fail "Wayland: no save under way" ;;
       esac
       kill_weston
-      expect_end "weston killed ($state, run $run)" 1 "Anzeige"
+      expect_end_saying "weston killed ($state, run $run)" 1 "Anzeige"
       [ "$(ls -A "$game")" = "$([ "$state" = idle ] || echo Lettrino.dat)" ] || fail "weston killed ($state): the folder holds $(ls -A "$game")"
     done
     echo "ok: weston killed ($state), $runs runs: exit 1, one line each, nothing beside the save"

@@ -15,7 +15,7 @@ unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_FONT_DPI
 mkdir "$work/game"
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
-source "$(dirname "$(readlink -f "$0")")/../support/testlib.sh"
+source "$(dirname "$(readlink -f "$0")")/testlib.sh"
 
 start_private_x "$work/display" 2000x1400x24
 
@@ -34,9 +34,8 @@ device() { awk -v v="$1" -v s="$2" 'BEGIN { printf "%d", v * s + 0.5 }'; }
 # A click at the device place of a logical point of the window.
 click_at() { xdotool mousemove --window "$window" "$(device "$1" "$scale")" "$(device "$2" "$scale")" click 1; }
 
-# The middles of the buttons that the play below clicks.
-deal_more() { click_at 248 372; } # Neue Buchstaben
-load() { click_at 467 372; } # Laden
+# A click at the device place of the named button's middle.
+click_button_at_scale() { click_at ${button_place[$1]}; }
 
 # A drag as a hand makes it: the press at the logical point (x, y), four moves on the way to the
 # point (dx, dy) further, and the release there.
@@ -65,7 +64,7 @@ saved_anew() { [ "$(saved_file)" != "$1" ]; }
 save_as() {
   local before
   before="$(saved_file)"
-  click_at 387 372
+  click_button_at_scale Speichern
   wait_until 30 saved_anew "$before" || fail "$what: Speichern saved nothing"
   cp "$work/game/Lettrino.dat" "$1"
 }
@@ -96,7 +95,7 @@ play() {
   # The fourth tile, at 120,30, grabbed in its middle, goes to 261,203; "Neue Buchstaben"
   # deals a second row over the first, whose twelfth tile, at 360,30, goes to 131,277.
   drag 135 45 141 173
-  deal_more
+  click_button_at_scale "Neue Buchstaben"
   drag 375 45 -229 247
   save_as "$work/dealt.dat"
   places "$work/dealt.dat" >"$work/dealt.places"
@@ -119,7 +118,7 @@ play() {
   # The game saved at 1 loaded and saved again: every tile where it was. Then its fourth tile,
   # at 261,203, goes to 204,304.
   cp "$work/dealt-1.dat" "$work/game/Lettrino.dat"
-  load
+  click_button_at_scale Laden
   save_as "$work/reloaded.dat"
   cmp "$work/dealt-1.dat" "$work/reloaded.dat" || fail "$what: the game saved at 1, loaded and saved, changed"
   drag 276 218 -57 101
@@ -148,9 +147,9 @@ client_geometry
 [ "$width x $height" = "658 x 394" ] || fail "at 1 the window is $width x $height"
 "$shot" grab "$window" "$work/one.png" || fail "no picture of the window at 1"
 what="at 1" scale=1
-click_at 149 372
+click_button_at_scale "Neues Spiel"
 play
-click_at 547 372
+click_button_at_scale Ende
 ended_with_zero "at 1"
 
 check() {
@@ -169,7 +168,7 @@ check() {
   awk -v d="$difference" 'BEGIN { exit !(d < 5) }' || fail "$what: scaled down it differs from the window at 1 by $difference"
   echo "ok: $what: $width x $height at $client_x,$client_y; scaled down $difference from the window at 1"
   # "Neues Spiel" deals a row of tiles onto the window; then "Ende" ends it.
-  xdotool mousemove --window "$window" "$(device 149 "$scale")" "$(device 372 "$scale")" click 1
+  click_button_at_scale "Neues Spiel"
   sleep 1
   kill -0 "$pid" 2>/dev/null || fail "$what: Neues Spiel ended the program"
   "$shot" grab "$window" "$work/dealt.png" || fail "$what: no picture of the window after the deal"
@@ -177,7 +176,7 @@ check() {
   dealt="$("$shot" compare "$work/dealt.png" "$work/scaled.png")"
   awk -v d="$dealt" 'BEGIN { exit !(d > 1) }' || fail "$what: Neues Spiel dealt nothing that shows ($dealt)"
   play
-  xdotool mousemove --window "$window" "$(device 547 "$scale")" "$(device 372 "$scale")" click 1
+  click_button_at_scale Ende
   ended_with_zero "$what"
   echo "ok: $what: Neues Spiel and Ende are hit where they are drawn"
 }
