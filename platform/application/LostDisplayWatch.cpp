@@ -1,0 +1,113 @@
+#include "platform/application/LostDisplayWatch.h"
+
+#include "platform/application/DisplayConnection.h"
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QString>
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <xcb/xcb.h>
+
+namespace {
+
+// The display's socket, worked out beforehand: the crash handler may only try it.
+struct DisplaySocket {
+    sockaddr_un address{};
+    socklen_t length = 0;
+};
+DisplaySocket displaySockets[2];
+
+QtMessageHandler passOnTo = nullptr;
+
+void SetSocket(DisplaySocket& socket, const char* path, bool abstract)
+{
+    socket.address.sun_family = AF_UNIX;
+    const std::size_t offset = abstract ? 1 : 0;
+    const std::size_t length = std::strlen(path);
+    if (length + offset >= sizeof socket.address.sun_path)
+        return;
+    std::memcpy(socket.address.sun_path + offset, path, length);
+    socket.length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + length);
+}
+
+void WatchEveryWarning(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if ((type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) &&
+        (QtSaysDisplayIsLost(text) || DisplayConnectionBroken()))
+        EndForLostDisplay();
+    if (passOnTo)
+        passOnTo(type, context, text);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
+
+} // namespace
+
+void ChooseWatchedDisplay()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+    const QByteArray x11 = qgetenv("DISPLAY");
+    if (platform.startsWith("wayland") && !wayland.isEmpty()) {
+        const QByteArray path = wayland.startsWith('/') ? wayland : qgetenv("XDG_RUNTIME_DIR") + '/' + wayland;
+        SetSocket(displaySockets[0], path.constData(), false);
+    } else if ((platform.isEmpty() || platform.startsWith("xcb")) && x11.startsWith(':')) {
+        // ":N" or ":N.S": the server's socket, in the file system and in the abstract space.
+        const QByteArray path = "/tmp/.X11-unix/X" + x11.mid(1).split('.').first();
+        SetSocket(displaySockets[0], path.constData(), false);
+        SetSocket(displaySockets[1], path.constData(), true);
+    }
+}
+
+bool WatchedDisplayAnswers()
+{
+    for (const DisplaySocket& socket : displaySockets) {
+        if (socket.length == 0)
+            continue;
+        const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (probe < 0)
+            return true;
+        const bool answers = ::connect(probe, reinterpret_cast<const sockaddr*>(&socket.address), socket.length) == 0;
+        ::close(probe);
+        if (answers)
+            return true;
+    }
+    return displaySockets[0].length == 0 && displaySockets[1].length == 0;
+}
+
+// Qt says that its connection broke, then ends the process: X11 with exit(), which would run
+// the destructors of every static object while the forms and Qt's own stores are half gone,
+// Wayland with _exit() on whichever thread found it. Either way nothing can be shown or asked
+// any more, so the program ends on its own path instead, and the message goes unsaid.
+bool QtSaysDisplayIsLost(const QString& text)
+{
+    // Relies on Qt: the words its xcb and Wayland clients warn with as the connection breaks
+    // ("The X11 connection broke", "The Wayland connection broke", "The Wayland connection
+    // experienced a fatal error"); checked on 6.4. Pinned by EndToEnd.Ending.
+    return text.contains(QLatin1String("X11 connection broke")) || text.contains(QLatin1String("Wayland connection"));
+}
+
+// Qt goes on for a moment after the display went, warning of what it then cannot do (a window
+// icon larger than the requests a dead connection takes, say): those warnings are the loss too,
+// said in Qt's words.
+bool DisplayConnectionBroken()
+{
+    if (!qGuiApp)
+        return false;
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        return x11->connection() && xcb_connection_has_error(x11->connection()) != 0;
+    return !WatchedDisplayAnswers();
+}
+
+void WatchForLostDisplay(QtMessageHandler passOn)
+{
+    passOnTo = passOn;
+    qInstallMessageHandler(WatchEveryWarning);
+}
