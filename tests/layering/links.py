@@ -137,7 +137,8 @@ def check_links(source, rules, targets, build):
                     continue
                 linked.setdefault(used, []).append((t, name, name in public))
                 if used not in rule.everything():
-                    problems.append(f"{who}: links {name} of {used}, which {folder} may not use "
+                    problems.append(f"target {t.name} ({cmake_file(source, t, name)}): links {name} of {used}, "
+                                    f"which {folder} may not use "
                                     f"({rule.where()}: {rules.describe(folder)})")
         for used in rule.everything():
             if used not in linked:
@@ -162,8 +163,9 @@ def check_links(source, rules, targets, build):
     return problems, checked, unchecked
 
 
-def cmake_file(source, target):
-    """Where the target is made, as file:line: the line that links it, else the first that names it."""
+def cmake_file(source, target, linked=None):
+    """Where the target is made, as file:line: the line that links it (the library given, where one
+    is), else the first that names it."""
     relative = os.path.relpath(os.path.realpath(target.dir), source).replace(os.sep, "/")
     path = ("" if relative == "." else relative + "/") + "CMakeLists.txt"
     named = re.compile(r"\(\s*" + re.escape(target.name) + r"[\s)]")
@@ -172,7 +174,8 @@ def cmake_file(source, target):
         with open(os.path.join(source, path), encoding="utf-8") as f:
             for number, line in enumerate(f, 1):
                 if named.search(line):
-                    if "target_link_libraries" in line:
+                    if "target_link_libraries" in line and (linked is None or re.search(
+                            r"\s" + re.escape(linked) + r"[\s)]", line)):
                         return f"{path}:{number}"
                     first = first or number
     except OSError:

@@ -1,4 +1,4 @@
-"""README.md's table of the rules: written from layering.rules, and held to it."""
+"""README.md's table of the rules: written from layering.rules, and held to it row by row."""
 
 import os
 import sys
@@ -39,15 +39,37 @@ def readme_block(text):
 
 
 def check_readme(source, rules):
+    """A line for each row of the table that says other than its rule, for each rule without a row
+    and each row without a rule; one for the table as a whole where its rows agree but its shape
+    does not (header, order, spacing)."""
     path = os.path.join(source, README_NAME)
     with open(path, encoding="utf-8") as f:
         begin, end, lines = readme_block(f.read())
     if begin is None:
         return [f"{README_NAME}:1: the table of {RULES_NAME} is missing: it stands between the lines "
                 f"{README_BEGIN} and {README_END}"]
-    if lines[begin + 1:end] != render_readme_table(rules):
-        return [f"{README_NAME}:{begin + 2}: the table differs from {RULES_NAME}: run {WRITE}"]
-    return []
+    table = lines[begin + 1:end]
+    if table == render_readme_table(rules):
+        return []
+    rows = {}  # folder -> (line number, what the row says)
+    for number, line in enumerate(table, begin + 2):
+        words = line.split(None, 1)
+        if len(words) == 2 and words[0] != "folder" and not line.startswith("```"):
+            rows.setdefault(words[0], (number, words[1].strip()))
+    problems = []
+    for folder in rules.order:
+        where = rules.rules[folder].where()
+        if folder not in rows:
+            problems.append(f"{README_NAME}:{begin + 2}: the table has no row for {folder} ({where}); run {WRITE}")
+        elif rows[folder][1] != row_of(rules, folder):
+            number, said = rows[folder]
+            problems.append(f"{README_NAME}:{number}: the table says {folder} may use \"{said}\", {where} says "
+                            f"\"{row_of(rules, folder)}\"; run {WRITE}")
+    for folder, (number, _) in rows.items():
+        if folder not in rules.rules:
+            problems.append(f"{README_NAME}:{number}: the table has a row for {folder}, which has no rule in "
+                            f"{RULES_NAME}; run {WRITE}")
+    return problems or [f"{README_NAME}:{begin + 2}: the table differs from {RULES_NAME}: run {WRITE}"]
 
 
 def write_readme(source, rules):
