@@ -11,7 +11,10 @@ CXX_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".cxx")
 
 def source_files(source, skip):
     """The project's files, relative with '/': git's list where the tree is a git work tree
-    (tracked and new, less what .gitignore leaves out), else a walk that leaves out build trees."""
+    (tracked and new, less what .gitignore leaves out), else a walk that leaves out build trees.
+    A folder below the top that holds a layering.rules of its own is a tree of its own rules
+    (the checker's test fixture), checked on its own: its files are left out too."""
+    files = None
     try:
         top = subprocess.run(["git", "-C", source, "rev-parse", "--show-toplevel"],
                              check=True, capture_output=True, text=True).stdout.strip()
@@ -19,23 +22,22 @@ def source_files(source, skip):
             out = subprocess.run(
                 ["git", "-C", source, "ls-files", "-z", "--cached", "--others", "--exclude-standard"],
                 check=True, capture_output=True).stdout.decode("utf-8", "surrogateescape")
-            files = [f for f in out.split("\0") if f]
-            inside = [f for f in files if os.path.isfile(os.path.join(source, f))]
-            return sorted(f for f in inside if not any(f == s or f.startswith(s + "/") for s in skip))
+            files = [f for f in out.split("\0") if f and os.path.isfile(os.path.join(source, f))]
     except (OSError, subprocess.CalledProcessError):
         pass
-    files = []
-    for folder, subfolders, names in os.walk(source):
-        relative = os.path.relpath(folder, source).replace(os.sep, "/")
-        relative = "" if relative == "." else relative + "/"
-        subfolders[:] = sorted(
-            d for d in subfolders
-            if not d.startswith(".")
-            and (relative + d) not in skip
-            and not os.path.exists(os.path.join(folder, d, "CMakeCache.txt"))
-            and not os.path.isdir(os.path.join(folder, d, "CMakeFiles")))
-        files.extend(relative + n for n in names)
-    return sorted(files)
+    if files is None:
+        files = []
+        for folder, subfolders, names in os.walk(source):
+            relative = os.path.relpath(folder, source).replace(os.sep, "/")
+            relative = "" if relative == "." else relative + "/"
+            subfolders[:] = sorted(
+                d for d in subfolders
+                if not d.startswith(".")
+                and not os.path.exists(os.path.join(folder, d, "CMakeCache.txt"))
+                and not os.path.isdir(os.path.join(folder, d, "CMakeFiles")))
+            files.extend(relative + n for n in names)
+    skip = list(skip) + [os.path.dirname(f) for f in files if os.path.basename(f) == RULES_NAME and "/" in f]
+    return sorted(f for f in files if not any(f == s or f.startswith(s + "/") for s in skip))
 
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')

@@ -1,0 +1,3 @@
+#include "Middle.h"
+
+int Middle() { return Core() + 1; }

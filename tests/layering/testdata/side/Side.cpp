@@ -1,0 +1,3 @@
+#include "core/Core.h"
+
+int Side() { return Core(); }
