@@ -24,22 +24,27 @@ runs() { [[ "$skip" != *",$1,"* ]]; }
 export QT_QPA_PLATFORM=offscreen
 # Every compiler the releases bring must find nothing to warn of.
 werror=-DLETTRINO_WERROR=ON
+# Each build folder is this script's own (the game's is build-game/) and is configured with
+# every option its pass relies on, whatever an earlier configure left in its cache; a build
+# that ctest finds no test in fails.
 
 echo "== build"
 bench=ON
 runs bench || bench=OFF
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" -DLETTRINO_BENCH="$bench" >/dev/null
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" -DBUILD_TESTING=ON \
+  -DLETTRINO_BENCH="$bench" -DLETTRINO_FUZZ=OFF -DLETTRINO_SANITIZE=OFF >/dev/null
 cmake --build "$root/build" -j"$jobs"
 
 if runs sanitize; then
   echo "== tests with address and undefined-behaviour sanitizers"
-  cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug "$werror" -DLETTRINO_SANITIZE=ON -DLETTRINO_BENCH=OFF >/dev/null
+  cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug "$werror" -DBUILD_TESTING=ON \
+    -DLETTRINO_SANITIZE=ON -DLETTRINO_BENCH=OFF -DLETTRINO_FUZZ=OFF >/dev/null
   cmake --build "$root/build-sanitize" -j"$jobs"
   (cd "$root/build-sanitize" && \
     ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
     LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-    ctest --output-on-failure -j"$jobs")
+    ctest --output-on-failure --no-tests=error -j"$jobs")
 fi
 
 if runs fuzz && [ -f "$root/fuzz/run.sh" ]; then
@@ -67,4 +72,4 @@ if runs bench; then
 fi
 
 echo "== tests"
-(cd "$root/build" && ctest --output-on-failure -j"$jobs")
+(cd "$root/build" && ctest --output-on-failure --no-tests=error -j"$jobs")

@@ -21,7 +21,7 @@ declare -A skipped=()
 for ((run = 1; run <= runs; run++)); do
   start=$SECONDS
   log="$(mktemp)"
-  (cd "$build" && ctest --output-on-failure -j"$(nproc)" "$@") >"$log" 2>&1
+  (cd "$build" && ctest --output-on-failure --no-tests=error -j"$(nproc)" "$@") >"$log" 2>&1
   status=$?
   summary="$(grep -E '^[0-9]+% tests passed' "$log" || echo 'no summary')"
   echo "run $run/$runs: $summary, $((SECONDS - start)) s"
