@@ -1,7 +1,7 @@
 #include "app/Lettrino1.h"
 
 #include "assets/Assets.h"
-#include "platform/application/Accessibility.h"
+#include "platform/accessibility/Accessibility.h"
 #include "platform/controls/Bmp.h"
 #include "platform/forms/ScreenScaling.h"
 #include "savegame/SaveGame.h"

@@ -22,7 +22,7 @@
 #include "bench/support/CpuTime.h"
 #include "bench/support/PrivateXServer.h"
 #include "bench/support/RatioReporter.h"
-#include "platform/application/Accessibility.h"
+#include "platform/accessibility/Accessibility.h"
 #include "platform/application/Application.h"
 #include "platform/application/DesignFonts.h"
 #include "support/ScratchFolder.h"
@@ -149,11 +149,11 @@ int CommandsHeard()
     };
     // Before the window, as the program does: Qt makes an object's accessible object once, when
     // it is first asked for, and the bridge asks for the windows' at once.
-    InstallAccessibility();
+    InstallAccessibility(Application->Title());
     ShownMainWindow shown;
     // The client in the place of Qt's bridge, behind the program's own handler, as the bridge is.
     QAccessible::installUpdateHandler(&AskAsAScreenReaderDoes);
-    InstallAccessibility();
+    InstallAccessibility(Application->Title());
     for (int waited = 0; !QAccessible::isActive() && waited < 500; ++waited)
         QTest::qWait(10);
     if (!QAccessible::isActive()) {

@@ -1,6 +1,6 @@
 #include "platform/application/Startup.h"
 
-#include "platform/application/Accessibility.h"
+#include "platform/accessibility/Accessibility.h"
 #include "platform/application/Application.h"
 #include "platform/application/DesignFonts.h"
 #include "platform/application/DisplayConnection.h"
@@ -158,7 +158,7 @@ int RunApplication(int argc, char** argv, const std::function<void()>& buildForm
     std::future<void> fonts = PrepareFonts();
     const auto qtApplication = ConnectToDisplay(argc, argv, program.substr(program.find_last_of('/') + 1));
     fonts.wait();
-    InstallAccessibility();
+    InstallAccessibility(Application->Title());
     EndOnTerminationSignals();
     int exitCode = EXIT_SUCCESS;
     try {

@@ -1,7 +1,8 @@
 #include "support/ScratchFolder.h"
 #include "support/game/MainWindowTest.h"
 
-#include "platform/application/Accessibility.h"
+#include "platform/accessibility/Accessibility.h"
+#include "platform/application/Application.h"
 
 #include <QAccessible>
 #include <QtTest/qtestkeyboard.h>
@@ -17,7 +18,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        InstallAccessibility();
+        InstallAccessibility(Application->Title());
         // From "Ende": Tab to "Neues Spiel", Space deals, four Tabs reach the first tile.
         gui::Key(Window(), Qt::Key_Tab);
         gui::Key(Window(), Qt::Key_Space);

@@ -1,4 +1,5 @@
-#include "platform/application/Accessibility.h"
+#include "platform/accessibility/Accessibility.h"
+#include "platform/accessibility/FormChildren.h"
 #include "platform/application/Application.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/Image.h"
@@ -30,7 +31,7 @@ class AccessibilityTest : public ShownFormTest {
 protected:
     void SetUp() override
     {
-        InstallAccessibility();
+        InstallAccessibility(Application->Title());
         MakeForm(300, 200);
         form->SetCaption("Fenster");
         picture = AddPicture({0, 0, 300, 200});
@@ -181,8 +182,17 @@ std::vector<QAccessibleInterface*> Walk(QAccessibleInterface* parent)
 TEST_F(AccessibilityTest, ManyControlsStandInUnnamedGroupsSoThatTheFrameHasFewChildren)
 {
     QAccessibleInterface* frame = Of(form);
+    // After the fixture's three buttons, enough for a second group that is not full.
+    constexpr int kFixtureButtons = 3;
+    constexpr int kMade = 1300;
+    static_assert(kFixtureButtons + kMade > kControlsPerGroup && kFixtureButtons + kMade < 2 * kControlsPerGroup);
+    static_assert(kFixtureButtons + kMade > kMostUngroupedControls);
+    // The first made that stands in the second group, and how many made leave exactly the most
+    // that stand ungrouped.
+    constexpr int kFirstInSecondGroup = kControlsPerGroup - kFixtureButtons;
+    constexpr int kDestroyedToUngroup = kMade - (kMostUngroupedControls - kFixtureButtons);
     std::vector<TButton*> made;
-    for (int i = 0; i < 1300; ++i)
+    for (int i = 0; i < kMade; ++i)
         made.push_back(AddButton({200, 100 + i % 50, 30, 30}, "T"));
     const auto expected = [&] {
         std::vector<QAccessibleInterface*> all;
@@ -199,22 +209,22 @@ TEST_F(AccessibilityTest, ManyControlsStandInUnnamedGroupsSoThatTheFrameHasFewCh
         int groups; // 0: the controls are the frame's own children
     };
     const std::vector<Case> cases = {
-        {"1303 controls: two groups of up to 1024", [] {}, 2},
+        {"1303 controls: two groups, the first full", [] {}, 2},
         {"the second group's all hidden: it leaves the frame",
             [&] {
-                for (int i = 1021; i < 1300; ++i)
+                for (int i = kFirstInSecondGroup; i < kMade; ++i)
                     made[static_cast<std::size_t>(i)]->SetVisible(false);
             },
             1},
         {"shown again, it comes back in its place",
             [&] {
-                for (int i = 1021; i < 1300; ++i)
+                for (int i = kFirstInSecondGroup; i < kMade; ++i)
                     made[static_cast<std::size_t>(i)]->SetVisible(true);
             },
             2},
-        {"no more than 256 left: the frame's own children again",
+        {"no more left than stand ungrouped: the frame's own children again",
             [&] {
-                for (int i = 0; i < 1050; ++i)
+                for (int i = 0; i < kDestroyedToUngroup; ++i)
                     delete std::exchange(made[static_cast<std::size_t>(i)], nullptr);
             },
             0},
@@ -357,14 +367,14 @@ public:
     EventsHandedOn()
     {
         QAccessible::installUpdateHandler(&Hear);
-        InstallAccessibility();
+        InstallAccessibility(Application->Title());
         programs_ = QAccessible::installUpdateHandler(nullptr);
         QAccessible::installUpdateHandler(programs_);
     }
     ~EventsHandedOn()
     {
         QAccessible::installUpdateHandler(nullptr);
-        InstallAccessibility();
+        InstallAccessibility(Application->Title());
         Heard().clear();
     }
     EventsHandedOn(const EventsHandedOn&) = delete;
@@ -529,7 +539,7 @@ TEST_F(AccessibilityTest, AnAnnouncementIsAnAnnouncementOfTheWindowEachTime)
 
 TEST(AccessibleMessageBox, IsAnAlertThatSaysItsText)
 {
-    InstallAccessibility();
+    InstallAccessibility(Application->Title());
     QMessageBox box(QMessageBox::Critical, "Lettrino", "Datei Lettrino.dat kann nicht geöffnet werden.", QMessageBox::Ok);
     QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(&box);
     ASSERT_NE(alert, nullptr);
@@ -554,7 +564,7 @@ TEST(AccessibleApplication, IsNamedByTheProgramsTitleNotByItsId)
 {
     const QString id = QCoreApplication::applicationName();
     QCoreApplication::setApplicationName("de.example.Id");
-    InstallAccessibility();
+    InstallAccessibility(Application->Title());
     QAccessibleInterface* program = QAccessible::queryAccessibleInterface(qApp);
     ASSERT_NE(program, nullptr);
     EXPECT_EQ(program->role(), QAccessible::Application);

@@ -1,0 +1,12 @@
+#include "platform/accessibility/Listening.h"
+
+ListeningObserver& Listener()
+{
+    static ListeningObserver observer;
+    return observer;
+}
+
+bool Listening()
+{
+    return Listener().listening || QAccessible::isActive();
+}
