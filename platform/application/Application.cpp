@@ -1,6 +1,6 @@
 #include "platform/application/Application.h"
 
-#include "platform/application/ProcessLimits.h"
+#include "platform/application/Reserves.h"
 #include "platform/controls/FailureBoundary.h"
 #include "platform/core/ProgramFile.h"
 #include "platform/forms/Form.h"

@@ -7,10 +7,7 @@
 #include <cstdlib>
 #include <exception>
 #include <new>
-#include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
@@ -20,36 +17,6 @@ constexpr rlim_t kDescriptorsNeeded = 64;
 // Address space: Qt, its threads' stacks and their memory arenas reserve this much before the
 // window is shown.
 constexpr rlim_t kAddressSpaceNeeded = rlim_t{1} << 30;
-// Given back when an allocation fails: enough for the failure box to be made and painted.
-constexpr std::size_t kReserveBytes = std::size_t{32} << 20;
-
-void* reserve = nullptr;
-constexpr int kReserveDescriptors = 8;
-int reserveDescriptors[kReserveDescriptors] = {-1, -1, -1, -1, -1, -1, -1, -1};
-
-void TakeDescriptors()
-{
-    for (int& descriptor : reserveDescriptors)
-        if (descriptor < 0)
-            descriptor = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-}
-
-void TakeReserve()
-{
-    void* memory = ::mmap(nullptr, kReserveBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    reserve = memory == MAP_FAILED ? nullptr : memory;
-}
-
-// An allocation failed: the reserve goes, and the allocation fails as it would have; the failure
-// boundary shows the failure with the room the reserve left.
-void GiveBackReserve()
-{
-    if (reserve) {
-        ::munmap(reserve, kReserveBytes);
-        reserve = nullptr;
-    }
-    throw std::bad_alloc();
-}
 
 // Memory ran out where nothing of ours could catch it (inside Qt): the program cannot go on.
 [[noreturn]] void EndForUncaught()
@@ -91,28 +58,5 @@ void CheckProcessLimits()
             static_cast<unsigned long long>(memory.rlim_cur / 1024), static_cast<unsigned long long>(kAddressSpaceNeeded / 1024));
         EndWithLine(says);
     }
-    TakeReserve();
-    TakeDescriptors();
-    std::set_new_handler(GiveBackReserve);
     std::set_terminate(EndForUncaught);
-}
-
-void GiveBackReserves()
-{
-    if (reserve) {
-        ::munmap(reserve, kReserveBytes);
-        reserve = nullptr;
-    }
-    for (int& descriptor : reserveDescriptors) {
-        if (descriptor >= 0)
-            ::close(descriptor);
-        descriptor = -1;
-    }
-}
-
-void RenewReserves()
-{
-    if (!reserve)
-        TakeReserve();
-    TakeDescriptors();
 }
