@@ -3,17 +3,8 @@
 #include "app/Lettrino1.h"
 #include "platform/application/Application.h"
 #include "platform/application/Startup.h"
-#include "platform/application/TerminationSignals.h"
 
 #include <QGuiApplication>
-
-namespace {
-
-// A signal to end that comes in the first milliseconds, before main, is noted as any later one
-// is, and ends the program once its message loop runs.
-[[maybe_unused]] const bool signalsNoted = (NoteTerminationSignals(), true);
-
-} // namespace
 
 int main(int argc, char** argv)
 {

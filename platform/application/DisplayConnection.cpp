@@ -1,25 +1,17 @@
 #include "platform/application/DisplayConnection.h"
 
-#include "platform/application/LastLine.h"
+#include "platform/application/Ending.h"
 #include "platform/application/LostDisplayWatch.h"
-#include "platform/application/TerminationSignals.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QString>
 
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
-#include <dlfcn.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-constexpr char kLost[] = "die Verbindung zur grafischen Anzeige ist abgebrochen.";
 
 // What Qt says while it connects is held back: if it gives up, only our line is shown; if it
 // connects, everything is passed on as it was said.
@@ -52,77 +44,16 @@ void PassOn(const HeldMessage& m)
         std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(m.type, context, m.text)));
 }
 
-// Xlib, which Qt's X11 client uses beside xcb, prints its own line on a broken connection and
-// calls exit(); its handler, set before it connects, ends the program on our path instead. It
-// is looked up, not linked: a program on Wayland never loads it.
-void HandLostXlibConnectionToUs()
-{
-    using IOErrorHandler = int (*)(void*);
-    using SetIOErrorHandler = IOErrorHandler (*)(IOErrorHandler);
-    void* xlib = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_GLOBAL);
-    if (!xlib)
-        return;
-    if (auto set = reinterpret_cast<SetIOErrorHandler>(::dlsym(xlib, "XSetIOErrorHandler")))
-        set([](void*) -> int { EndForLostDisplay(); });
-}
-
-// A crash while the display is gone is the loss, found out by Qt where it does not check: the
-// screens that an X server killed a moment after the connection never describes, say.
-struct sigaction previousCrash[2];
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS};
-
-void CrashedWhereDisplayMayBeGone(int signal)
-{
-    if (!WatchedDisplayAnswers())
-        EndWithLine(kLost);
-    // Not the display: the crash goes on as it would have, to the handler before this one.
-    for (std::size_t i = 0; i < std::size(kCrashSignals); ++i)
-        if (kCrashSignals[i] == signal)
-            ::sigaction(signal, &previousCrash[i], nullptr);
-}
-
-void HandCrashesToUs()
-{
-    struct sigaction action {};
-    action.sa_handler = CrashedWhereDisplayMayBeGone;
-    action.sa_flags = SA_NODEFER;
-    sigemptyset(&action.sa_mask);
-    for (std::size_t i = 0; i < std::size(kCrashSignals); ++i)
-        ::sigaction(kCrashSignals[i], &action, &previousCrash[i]);
-}
-
 } // namespace
 
-void EndForLostDisplay()
-{
-    if (OnMainThread())
-        EndWithLine(kLost);
-    // Another thread, Qt's event thread say: it must not end the process while the main thread
-    // may be writing a save. The main thread ends it from its message loop, or sooner where it
-    // calls on the display and hears of the loss itself. Should it never get there, this one
-    // ends it after a long while.
-    AskMainThreadToEnd([] { EndWithLine(kLost); });
-    const std::time_t until = std::time(nullptr) + 120;
-    while (std::time(nullptr) < until) {
-        const timespec step{0, 100'000'000};
-        ::nanosleep(&step, nullptr);
-    }
-    EndWithLine(kLost);
-}
-
-std::unique_ptr<QApplication> ConnectToDisplay(int& argc, char** argv, const std::string& name)
+std::unique_ptr<QApplication> ConnectToDisplay(int& argc, char** argv)
 {
     // Qt takes X11 unless told otherwise; where only a Wayland display is named, take that.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "wayland");
 
-    SetLastLineName(name);
-    NoteTerminationSignals();
     ChooseWatchedDisplay();
-    HandCrashesToUs();
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty() || qgetenv("QT_QPA_PLATFORM").startsWith("xcb"))
-        HandLostXlibConnectionToUs();
     std::vector<HeldMessage> held;
     heldMessages = &held;
     previousHandler = qInstallMessageHandler(HoldWhileConnecting);

@@ -1,8 +1,7 @@
 #include "platform/application/FontDeadline.h"
 
 #include "platform/application/DesignFonts.h"
-#include "platform/application/LastLine.h"
-#include "platform/application/TerminationSignals.h"
+#include "platform/application/Ending.h"
 
 #include <atomic>
 #include <chrono>

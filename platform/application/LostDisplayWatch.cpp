@@ -1,6 +1,6 @@
 #include "platform/application/LostDisplayWatch.h"
 
-#include "platform/application/DisplayConnection.h"
+#include "platform/application/Ending.h"
 
 #include <QByteArray>
 #include <QGuiApplication>

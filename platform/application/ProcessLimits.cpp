@@ -1,12 +1,9 @@
 #include "platform/application/ProcessLimits.h"
 
-#include "platform/application/LastLine.h"
+#include "platform/application/Ending.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <exception>
-#include <new>
 #include <sys/resource.h>
 
 namespace {
@@ -17,20 +14,6 @@ constexpr rlim_t kDescriptorsNeeded = 64;
 // Address space: Qt, its threads' stacks and their memory arenas reserve this much before the
 // window is shown.
 constexpr rlim_t kAddressSpaceNeeded = rlim_t{1} << 30;
-
-// Memory ran out where nothing of ours could catch it (inside Qt): the program cannot go on.
-[[noreturn]] void EndForUncaught()
-{
-    if (std::exception_ptr failure = std::current_exception()) {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const std::bad_alloc&) {
-            EndWithLine("zu wenig Arbeitsspeicher, das Programm kann nicht weiterlaufen.");
-        } catch (...) {
-        }
-    }
-    std::abort();
-}
 
 } // namespace
 
@@ -58,5 +41,4 @@ void CheckProcessLimits()
             static_cast<unsigned long long>(memory.rlim_cur / 1024), static_cast<unsigned long long>(kAddressSpaceNeeded / 1024));
         EndWithLine(says);
     }
-    std::set_terminate(EndForUncaught);
 }

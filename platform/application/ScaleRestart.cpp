@@ -1,7 +1,7 @@
 #include "platform/application/ScaleRestart.h"
 
 #include "platform/application/Application.h"
-#include "platform/application/LastLine.h"
+#include "platform/application/Ending.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/ScreenScaling.h"
 

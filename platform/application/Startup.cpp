@@ -3,12 +3,11 @@
 #include "platform/accessibility/Accessibility.h"
 #include "platform/application/Application.h"
 #include "platform/application/DisplayConnection.h"
+#include "platform/application/Ending.h"
 #include "platform/application/FontDeadline.h"
-#include "platform/application/LastLine.h"
 #include "platform/application/ProcessLimits.h"
 #include "platform/application/Reserves.h"
 #include "platform/application/ScaleRestart.h"
-#include "platform/application/TerminationSignals.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/ProgramFile.h"
 
@@ -43,11 +42,10 @@ std::string StartupFailureText(const Exception& failure, const std::string& modu
 
 int RunApplication(int argc, char** argv, const std::function<void()>& buildForms)
 {
-    // A signal that comes from here on waits for the message loop; before here, it ends the
-    // program as it would any other.
-    NoteTerminationSignals();
+    // Every ending's handler, first: a signal that comes from here on waits for the message
+    // loop; before here, it ends the program as it would any other.
     const std::string program = argc > 0 ? std::string(argv[0]) : "Lettrino";
-    SetLastLineName(program.substr(program.find_last_of('/') + 1));
+    InstallEndings(program.substr(program.find_last_of('/') + 1));
     CheckProcessLimits();
     TakeReserves();
     TakeOnlyAScaleThatIsANumber();
@@ -55,10 +53,10 @@ int RunApplication(int argc, char** argv, const std::function<void()>& buildForm
     arguments.push_back(nullptr);
     // The forms measure their fonts before they are shown.
     std::future<void> fonts = PrepareFontsWithinDeadline();
-    const auto qtApplication = ConnectToDisplay(argc, argv, program.substr(program.find_last_of('/') + 1));
+    const auto qtApplication = ConnectToDisplay(argc, argv);
     fonts.wait();
     InstallAccessibility(Application->Title());
-    EndOnTerminationSignals();
+    HearEndingsInMessageLoop();
     int exitCode = EXIT_SUCCESS;
     try {
         buildForms();

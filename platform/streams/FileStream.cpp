@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <unistd.h>
 
@@ -15,18 +14,6 @@ namespace {
 // Large enough that a save of thousands of tiles takes a handful of system calls, small
 // enough not to matter beside the window.
 constexpr std::int64_t kBufferSize = 64 * 1024;
-
-// Beyond a file-size limit (ulimit -f, as shared machines and containers set) the kernel sends
-// SIGXFSZ, whose default ends the process and with it every tile on the window; ignored, the
-// write fails with EFBIG, which is a write failure like a full disk. A handler someone else set
-// is left alone.
-void LetFileSizeLimitFailWrites()
-{
-    struct sigaction current {};
-    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL
-        && !(current.sa_flags & SA_SIGINFO))
-        std::signal(SIGXFSZ, SIG_IGN);
-}
 
 } // namespace
 
@@ -39,7 +26,6 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : fileName
         fd_ = reading_->Fd();
         size_ = reading_->SizeWhenLocked();
     } else {
-        LetFileSizeLimitFailWrites();
         replace_ = std::make_unique<TAtomicReplace>();
         if (!replace_->Begin(fileName_))
             throw EFCreateError(Format(msg::FileCreateError, {fileName_}));

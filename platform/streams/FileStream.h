@@ -20,6 +20,10 @@
 //                           EReadError or EWriteError
 //   Commit                  EWriteError   "Stream-Write-Fehler"
 //   destruction             none
+// Beyond a file-size limit (ulimit -f) a write fails with EFBIG, a write failure like a full
+// disk, only where SIGXFSZ is ignored: its default ends the process. The program ignores it
+// from its start (platform/application/Ending.h); a process that uses the stream alone must do
+// the same.
 
 #include "platform/streams/Stream.h"
 

@@ -2,6 +2,7 @@
 // what opening and writing fail with. How it holds the file and replaces it is tested with the
 // locked file and the atomic replace.
 
+#include "platform/application/Ending.h"
 #include "platform/core/Exceptions.h"
 #include "platform/streams/FileStream.h"
 #include "support/Bytes.h"
@@ -177,13 +178,14 @@ TEST_F(FileStreamTest, AWriteThatFailsPartWayFailsTheStreamAndKeepsTheEarlierFil
 }
 
 // A program run under a file-size limit has SIGXFSZ at its default, which would end it at the
-// first byte beyond the limit: the stream must make that a write failure of its own.
+// first byte beyond the limit: the endings, installed at the start, make that a write failure.
 TEST_F(FileStreamTest, AFileSizeLimitIsAWriteFailureEvenWithItsSignalAtTheDefault)
 {
     const Bytes earlier = Pattern(30, 6);
     WriteFile(kSaveName, earlier);
     const auto said = InChild([] {
         std::signal(SIGXFSZ, SIG_DFL);
+        InstallEndings("test_platform");
         rlimit limit {};
         ::getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = 4096;

@@ -1,0 +1,116 @@
+// Each way of ending, in a process of its own: `ending_probe <case>` installs the endings as the
+// program does and then meets the case's end. What the probe says on stdout tells how far it
+// got; its exit, its signal and its stderr are the ending's.
+//
+//   line            one line and 1                 lines-racing  eight threads, one line
+//   quietly         nothing and 0                  installed     prints what each signal has
+//   TERM, INT, HUP  the signal raised before the loop runs: the loop ends with 0
+//   crash-twice     installed twice, then a crash: the crash as it would have been
+//   crash-display   a crash while the display named no longer answers: the lost-display line
+//   uncaught-memory, uncaught-other   an exception that nothing catches, on a thread
+//   lost-display-main, lost-display-thread   the display lost on the main thread or another,
+//                   the main thread busy for a moment first
+
+#include "platform/application/Ending.h"
+#include "platform/application/LostDisplayWatch.h"
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <sys/mman.h>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+void Say(const char* what)
+{
+    std::puts(what);
+    std::fflush(stdout);
+}
+
+const char* Disposition(int signal)
+{
+    struct sigaction current {};
+    ::sigaction(signal, nullptr, &current);
+    if (current.sa_handler == SIG_IGN)
+        return "ignored";
+    return current.sa_handler == SIG_DFL ? "default" : "handled";
+}
+
+int RunLoop(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    HearEndingsInMessageLoop();
+    const int code = QCoreApplication::exec();
+    Say("loop ended");
+    return code;
+}
+
+// A real fault, on a page that may not be touched: no sanitizer takes it for a fault of the code.
+void Crash()
+{
+    void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    *static_cast<volatile int*>(page) = 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string how = argc > 1 ? argv[1] : "";
+    if (how == "HUP-ignored")
+        std::signal(SIGHUP, SIG_IGN);
+    InstallEndings("ending_probe");
+    if (how == "line")
+        EndWithLine("eine Zeile.");
+    if (how == "quietly")
+        EndQuietly();
+    if (how == "lines-racing") {
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 8; ++i)
+            threads.emplace_back([] { EndWithLine("eine von acht Zeilen."); });
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+    if (how == "installed") {
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGXFSZ, SIGSEGV, SIGBUS})
+            std::printf("%s %s\n", sigabbrev_np(signal), Disposition(signal));
+        return 0;
+    }
+    if (how == "TERM" || how == "INT" || how == "HUP" || how == "HUP-ignored") {
+        std::raise(how == "TERM" ? SIGTERM : how == "INT" ? SIGINT : SIGHUP);
+        Say("raised");
+        if (how == "HUP-ignored")
+            return 0;
+        return RunLoop(argc, argv);
+    }
+    if (how == "crash-twice") {
+        InstallEndings("ending_probe");
+        Crash();
+    }
+    if (how == "crash-display") {
+        ChooseWatchedDisplay();
+        Crash();
+    }
+    if (how == "uncaught-memory")
+        std::thread([] { throw std::bad_alloc(); }).join();
+    if (how == "uncaught-other")
+        std::thread([] { throw std::runtime_error("nicht gefangen"); }).join();
+    if (how == "lost-display-main")
+        EndForLostDisplay();
+    if (how == "lost-display-thread") {
+        std::thread([] { EndForLostDisplay(); }).detach();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Say("work done");
+        return RunLoop(argc, argv);
+    }
+    Say("no such case");
+    return 2;
+}
