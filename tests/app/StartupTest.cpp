@@ -23,34 +23,36 @@ Outcome Start(const char* program, const QProcessEnvironment& environment, const
         QString::fromUtf8(process.readAllStandardError())};
 }
 
-TEST(Startup, AFailureWhileTheWindowIsBuiltShowsAnwendungsfehlerAndEndsWithOne)
+// A failure while start-up builds the window, and a picture that cannot be decoded once it is
+// built (the window is shown while its pictures decode): both end start-up with the same box.
+TEST(Startup, AFailureDuringStartUpShowsAnwendungsfehlerAndEndsWithOne)
 {
+    struct Case {
+        const char* how;
+        QStringList arguments;
+        const char* jpegFailure; // a pattern
+        QStringList alsoSaid;
+    };
+    const Case cases[] = {
+        {"the window fails to build", {}, "kaputtes Bild\\.",
+            {"reference set while building: yes"}},
+        {"a picture cannot be decoded", {"--damaged-picture"}, "[^\n]+", {}},
+    };
     auto environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
-    const Outcome run = Start(STARTUP_FAILURE_PROBE, environment);
-    EXPECT_EQ(run.status, QProcess::NormalExit);
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.out.contains("reference set while building: yes")) << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains("caption: Anwendungsfehler\n")) << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains("icon: 3\n")) << run.out.toStdString(); // QMessageBox::Critical
-    const QRegularExpression text(
-        "text: Exception EInvalidGraphic in Modul startup_failure_probe bei [0-9A-F]{16}\\.\n"
-        "JPEG-Fehler: kaputtes Bild\\.\n");
-    EXPECT_TRUE(text.match(run.out).hasMatch()) << run.out.toStdString();
-}
-
-// The window is shown while its pictures decode; one that cannot be decoded still ends start-up.
-TEST(Startup, APictureThatCannotBeDecodedShowsAnwendungsfehlerAndEndsWithOne)
-{
-    auto environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    const Outcome run = Start(STARTUP_FAILURE_PROBE, environment, {"--damaged-picture"});
-    EXPECT_EQ(run.status, QProcess::NormalExit);
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.out.contains("caption: Anwendungsfehler\n")) << run.out.toStdString();
-    const QRegularExpression text("text: Exception EInvalidGraphic in Modul startup_failure_probe bei [0-9A-F]{16}\\.\n"
-                                  "JPEG-Fehler: [^\n]+\n");
-    EXPECT_TRUE(text.match(run.out).hasMatch()) << run.out.toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        const Outcome run = Start(STARTUP_FAILURE_PROBE, environment, c.arguments);
+        EXPECT_EQ(run.status, QProcess::NormalExit);
+        EXPECT_EQ(run.exitCode, 1);
+        // Icon 3 is QMessageBox::Critical.
+        for (const QString& said : c.alsoSaid + QStringList{"caption: Anwendungsfehler\n", "icon: 3\n"})
+            EXPECT_TRUE(run.out.contains(said)) << run.out.toStdString();
+        const QRegularExpression text(
+            QStringLiteral("text: Exception EInvalidGraphic in Modul startup_failure_probe bei [0-9A-F]{16}\\.\n"
+                           "JPEG-Fehler: %1\n").arg(QLatin1String(c.jpegFailure)));
+        EXPECT_TRUE(text.match(run.out).hasMatch()) << run.out.toStdString();
+    }
 }
 
 // Qt ends the program through exit() when the display goes away, with the window still there;
