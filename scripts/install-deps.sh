@@ -14,7 +14,7 @@ packages=(
   clang libclang-rt-dev
   fonts-dejavu-core fonts-noto-core
   xvfb xauth xdotool x11-utils x11-xserver-utils
-  zlib1g-dev dpkg-dev file man-db desktop-file-utils appstream lintian weston qt6-wayland
+  zlib1g-dev dpkg-dev file man-db desktop-file-utils appstream lintian weston qt6-wayland faketime
   xfwm4 openbox wmctrl
   at-spi2-core python3-pyatspi dbus orca
 )

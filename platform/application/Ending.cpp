@@ -15,7 +15,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <dlfcn.h>
 #include <exception>
 #include <fcntl.h>
@@ -269,10 +268,11 @@ void EndForLostDisplay()
     // Another thread, Qt's event thread say: it must not end the process while the main thread
     // may be writing a save. The main thread ends it from its message loop, or sooner where it
     // calls on the display and hears of the loss itself. Should it never get there, this one
-    // ends it after a long while.
+    // ends it after a long while, timed by a clock that a step of the wall clock (NTP after a
+    // resume, say) does not move.
     AskMainThreadToEnd([] { EndWithLine(kLost); });
-    const std::time_t until = std::time(nullptr) + std::chrono::seconds(kMainThreadWithin).count();
-    while (std::time(nullptr) < until)
+    const auto until = std::chrono::steady_clock::now() + kMainThreadWithin;
+    while (std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EndWithLine(kLost);
 }

@@ -10,11 +10,15 @@
 //   uncaught-memory, uncaught-other   an exception that nothing catches, on a thread
 //   lost-display-main, lost-display-thread   the display lost on the main thread or another,
 //                   the main thread busy for a moment first
+//   save-lost-display   the display lost on another thread while the main thread saves
+//                   Lettrino.dat; it finishes the save once a file "weiter" appears
 
 #include "platform/application/Ending.h"
 #include "platform/application/LostDisplayWatch.h"
+#include "platform/streams/FileStream.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <chrono>
 #include <csignal>
@@ -58,6 +62,23 @@ void Crash()
 {
     void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     *static_cast<volatile int*>(page) = 1;
+}
+
+void Save()
+{
+    // The other thread first begins its wait, as it does when it hears of the loss.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    TFileStream out("Lettrino.dat", TFileMode::fmCreate);
+    const std::string bytes(100'000, 'n');
+    out.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    Say("saving");
+    for (int i = 0; i < 3000 && !QFile::exists(QStringLiteral("weiter")); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Long enough for a wait that reads the wall clock to have seen it step.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    QFile::remove(QStringLiteral("weiter"));
+    out.Commit();
+    Say("saved");
 }
 
 } // namespace
@@ -105,9 +126,12 @@ int main(int argc, char** argv)
         std::thread([] { throw std::runtime_error("nicht gefangen"); }).join();
     if (how == "lost-display-main")
         EndForLostDisplay();
-    if (how == "lost-display-thread") {
+    if (how == "lost-display-thread" || how == "save-lost-display") {
         std::thread([] { EndForLostDisplay(); }).detach();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        if (how == "save-lost-display")
+            Save();
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
         Say("work done");
         return RunLoop(argc, argv);
     }

@@ -1,10 +1,16 @@
 // The endings, each in a process of its own (the probe): its exit code or signal, the one line
 // on stderr or none, and the handlers installed once.
 
+#include "support/ScratchFolder.h"
+
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -20,18 +26,29 @@ QProcessEnvironment ProbeEnvironment()
     auto environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(name);
+    // libfaketime comes before the sanitizers' runtime, which then need not come first.
+    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
     return environment;
 }
 
-// Runs the probe's case, with what it says on stdout and stderr.
-Outcome RunProbe(const QString& how, const QProcessEnvironment& environment = ProbeEnvironment())
+// Runs the probe's case in the folder given, with what it says on stdout and stderr;
+// whenSaving, when given, runs once the probe has said "saving".
+Outcome RunProbe(const QString& how, const QProcessEnvironment& environment = ProbeEnvironment(),
+    const QString& folder = QDir::currentPath(), const std::function<void()>& whenSaving = {})
 {
     QProcess probe;
     probe.setProcessEnvironment(environment);
+    probe.setWorkingDirectory(folder);
     probe.start(QStringLiteral(ENDING_PROBE), {how});
+    QByteArray out;
+    if (whenSaving) {
+        while (!out.contains("saving") && probe.waitForReadyRead(30000))
+            out += probe.readAllStandardOutput();
+        whenSaving();
+    }
     EXPECT_TRUE(probe.waitForFinished(60000)) << how.toStdString() << " did not end";
-    return {probe.exitStatus(), probe.exitCode(), QString::fromUtf8(probe.readAllStandardOutput()),
-        QString::fromUtf8(probe.readAllStandardError())};
+    out += probe.readAllStandardOutput();
+    return {probe.exitStatus(), probe.exitCode(), QString::fromUtf8(out), QString::fromUtf8(probe.readAllStandardError())};
 }
 
 // The program's own ends: exit code 1 with one line, or 0 with nothing said; a signal to end
@@ -98,6 +115,57 @@ TEST(Ending, AnIgnoredHangupStaysIgnored)
     EXPECT_EQ(run.status, QProcess::NormalExit);
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.out.toStdString(), "raised\n");
+}
+
+// The display lost on another thread while the main thread saves: the save is finished, then
+// the program ends with the line. The wall clock stepped by an hour meanwhile (NTP after a
+// resume; libfaketime here, the monotonic clock left alone as NTP leaves it) must not cut the
+// save short and leave its files beside it.
+TEST(Ending, AWallClockSteppedDuringASaveOnALostDisplayDoesNotCutTheSaveShort)
+{
+    const QString faketime = QStringLiteral(LIBFAKETIME);
+    for (const bool stepped : {false, true}) {
+        SCOPED_TRACE(stepped ? "stepped" : "steady");
+        if (stepped && !QFile::exists(faketime))
+            GTEST_SKIP() << "libfaketime is not installed";
+        ScratchFolder scratch("ending");
+        const QString folder = QString::fromStdString(scratch.Path().string());
+        const QString game = folder + QStringLiteral("/game");
+        QDir().mkpath(game);
+        QFile earlier(game + QStringLiteral("/Lettrino.dat"));
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+        earlier.close();
+        const QString clock = folder + QStringLiteral("/clock");
+        QFile clockFile(clock);
+        ASSERT_TRUE(clockFile.open(QIODevice::WriteOnly));
+        clockFile.write("+0\n");
+        clockFile.close();
+        auto environment = ProbeEnvironment();
+        if (stepped) {
+            environment.insert("LD_PRELOAD", faketime);
+            environment.insert("FAKETIME_TIMESTAMP_FILE", clock);
+            environment.insert("FAKETIME_NO_CACHE", "1");
+            environment.insert("FAKETIME_DONT_FAKE_MONOTONIC", "1");
+        }
+        const Outcome run = RunProbe(QStringLiteral("save-lost-display"), environment, game, [&] {
+            QFile step(clock);
+            ASSERT_TRUE(step.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            step.write("+1h\n");
+            step.close();
+            QFile go(game + QStringLiteral("/weiter"));
+            ASSERT_TRUE(go.open(QIODevice::WriteOnly));
+        });
+        EXPECT_EQ(run.status, QProcess::NormalExit);
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.err.toStdString(), "ending_probe: die Verbindung zur grafischen Anzeige ist abgebrochen.\n");
+        EXPECT_EQ(run.out.toStdString(), "saving\nsaved\nwork done\n");
+        EXPECT_EQ(QDir(game).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(' ').toStdString(),
+            "Lettrino.dat") << "nothing beside the save";
+        QFile saved(game + QStringLiteral("/Lettrino.dat"));
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.size(), 100'000);
+    }
 }
 
 } // namespace
