@@ -20,8 +20,8 @@
 //                                           "zu wenig Adressraum erlaubt (...)"
 //   fonts that do not come within 8 s       "die Schriftkonfiguration (...) antwortet      1
 //                                           nicht; ..."
-//   a screen too small for the window at 1  "die Skalierung 1 ist zu groß für den          1
-//                                           Bildschirm."
+//   a screen too small for the window at 1  "der Bildschirm ist zu klein (W × H Pixel);    1
+//                                           das Programm braucht mindestens W × H Pixel."
 //   a scale too large for the screen        nothing: it starts again, once, at the scale   -
 //                                           that fits (ScaleRestart.h)
 //   a failure while the forms are built     the "Anwendungsfehler" box                     1

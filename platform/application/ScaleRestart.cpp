@@ -30,6 +30,13 @@ QSize ScreenPixels(const QScreen& screen)
     return screen.geometry().size() * screen.devicePixelRatio();
 }
 
+// The smallest screen on which the window fits at scale 1: ScaleThatFits places a window of up
+// to twice its screen at 1 as any other.
+QSize SmallestScreenFor(QSize window)
+{
+    return {(window.width() + 1) / 2, (window.height() + 1) / 2};
+}
+
 } // namespace
 
 void TakeOnlyAScaleThatIsANumber()
@@ -49,12 +56,21 @@ void StartAgainAtAScaleThatFits(char** originalArguments)
     if (!form || !screen)
         return;
     const double scale = screen->devicePixelRatio();
-    const double fits = ScaleThatFits(QSize(form->ClientWidth(), form->ClientHeight()), scale,
-        ScreenPixels(*screen));
+    const QSize window(form->ClientWidth(), form->ClientHeight());
+    const QSize pixels = ScreenPixels(*screen);
+    const double fits = ScaleThatFits(window, scale, pixels);
     if (fits == scale)
         return;
     char says[200];
-    std::snprintf(says, sizeof says, "die Skalierung %g ist zu groß für den Bildschirm.", scale);
+    const QSize needed = SmallestScreenFor(window);
+    // Where no scale fits, the screen is too small; a window too large for the window system
+    // at 1 is no design of ours.
+    if (fits <= 0 && !pixels.isEmpty() && (pixels.width() < needed.width() || pixels.height() < needed.height()))
+        std::snprintf(says, sizeof says,
+            "der Bildschirm ist zu klein (%d × %d Pixel); das Programm braucht mindestens %d × %d Pixel.",
+            pixels.width(), pixels.height(), needed.width(), needed.height());
+    else
+        std::snprintf(says, sizeof says, "die Skalierung %g ist zu groß für den Bildschirm.", scale);
     if (fits <= 0 || !qEnvironmentVariableIsEmpty("LETTRINO_SCALE_FITTED"))
         EndWithLine(says);
     bool number = false;

@@ -1,6 +1,8 @@
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,41 @@ TEST(Startup, WithoutADisplayTheProgramSaysSoInOneLineAndEndsWithOne)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("Anzeige")) << run.err.toStdString();
+}
+
+// A screen too small for the window even at scale 1 (half its size, where a window of up to
+// twice the screen is still placed): one line that says so, with the screen's size and the size
+// needed. Qt's minimal platform has such a screen; the offscreen one is given one of 320 x 240,
+// on which the designed window of 658 x 394 needs 329 x 197.
+TEST(Startup, OnAScreenTooSmallTheProgramSaysSoWithBothSizesAndEndsWithOne)
+{
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile small(folder.filePath("small.json"));
+    ASSERT_TRUE(small.open(QIODevice::WriteOnly));
+    small.write(R"({"screens": [{"name": "Small", "x": 0, "y": 0, "width": 320, "height": 240,)"
+                R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    small.close();
+    const QString offscreen = "offscreen:configfile=" + small.fileName();
+    const struct {
+        QString platform;
+        const char* says; // a pattern
+    } cases[] = {
+        {offscreen, "der Bildschirm ist zu klein \\(320 × 240 Pixel\\); das Programm braucht mindestens 329 × 197 Pixel\\."},
+        {"minimal", "der Bildschirm ist zu klein \\(\\d+ × \\d+ Pixel\\); das Programm braucht mindestens \\d+ × \\d+ Pixel\\."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.platform.toStdString());
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", c.platform);
+        environment.insert("XDG_RUNTIME_DIR", folder.path()); // else Qt warns of its absence
+        environment.remove("QT_SCALE_FACTOR");
+        const Outcome run = Start(LETTRINO_PROGRAM, environment);
+        EXPECT_EQ(run.status, QProcess::NormalExit);
+        EXPECT_EQ(run.exitCode, 1);
+        const QRegularExpression line(QStringLiteral("^Lettrino: %1\n$").arg(QString::fromUtf8(c.says)));
+        EXPECT_TRUE(line.match(run.err).hasMatch()) << run.err.toStdString();
+    }
 }
 
 } // namespace
