@@ -1,36 +1,38 @@
 #pragma once
-// Every way the program ends, and every handler installed for them. Each end either goes
-// through the message loop, as a close does, or ends the process at once with one line on
-// stderr, "<program>: <why>", and exit code 1; nothing else ends it on purpose.
+// Every way the program ends, and every handler installed for them. An end goes through the
+// message loop, as a close does, with exit code 0; or ends the process at once with one line
+// on stderr, "<program>: <why>", and exit code 1 (EndWithLine). The rows below that take
+// another way say so.
 //
-//   cause                                   what the user sees                            exit
-//   Ende, the close box, Alt+F4             the window goes; nothing is saved              0
-//   SIGTERM, SIGINT, SIGHUP                 as a close, once the handler running has       0
-//                                           returned: a save under way is finished, long
-//                                           work stops as if cancelled; SIGHUP stays
-//                                           ignored under nohup
-//   the same, before the message loop runs  nothing; while fonts are awaited, at once      0
-//   no display, or Qt cannot start on it    "keine grafische Anzeige gefunden (...)"       1
-//   a display of fewer than 15 bits         "die grafische Anzeige hat N Bit Farbtiefe..." 1
-//   the display lost: Qt's words, a broken  "die Verbindung zur grafischen Anzeige ist     1
-//   connection, Xlib's I/O error, a crash   abgebrochen."; from another thread once the
-//   while its socket no longer answers      main thread is back in its loop (a save is
-//                                           finished first), or after 120 s
-//   ulimit -n or ulimit -v too low to start "zu wenige offene Dateien erlaubt (...)",      1
-//                                           "zu wenig Adressraum erlaubt (...)"
-//   fonts that do not come within 8 s       "die Schriftkonfiguration (...) antwortet      1
-//                                           nicht; ..."
-//   a screen too small for the window at 1  "der Bildschirm ist zu klein (W × H Pixel);    1
-//                                           das Programm braucht mindestens W × H Pixel."
-//   a scale too large for the screen        nothing: it starts again, once, at the scale   -
-//                                           that fits (ScaleRestart.h)
-//   a failure while the forms are built     the "Anwendungsfehler" box                     1
-//   memory run out where nothing catches it "zu wenig Arbeitsspeicher, das Programm kann   1
-//                                           nicht weiterlaufen."
-//   any other failure nothing catches       std::abort: SIGABRT                           134
-//   a crash with the display still there    as the handler before ours: SIGSEGV, SIGBUS   139
-//   SIGPIPE (stderr a closed pipe, say)     nothing: ignored, a write fails instead        -
-//   SIGXFSZ (ulimit -f)                     nothing: ignored, the save fails with its box  -
+//   cause                                    what the user sees                           exit
+//   Ende, the close box, Alt+F4              the window goes; nothing is saved               0
+//   SIGTERM, SIGINT, SIGHUP                  as a close, once the handler running has        0
+//                                            returned: a save under way is finished, long
+//                                            work stops as if cancelled; SIGHUP stays
+//                                            ignored under nohup
+//   the same, before the message loop runs   nothing; the loop acts on it once it runs,      0
+//                                            the font deadline at once (EndQuietly)
+//   no display that Qt can reach             "keine grafische Anzeige gefunden (...)"        1
+//   a display of fewer than 15 bits a pixel  "die grafische Anzeige hat N Bit Farbtiefe..."  1
+//   the display lost: Qt's words, a broken   "die Verbindung zur grafischen Anzeige ist      1
+//   connection, Xlib's I/O error, a crash    abgebrochen."; heard on another thread, once
+//   while its socket no longer answers       the main thread is back in its loop (a save
+//                                            is finished first), or after 120 s
+//   ulimit -n or ulimit -v too low to start  "zu wenige offene Dateien erlaubt (...)",       1
+//                                            "zu wenig Adressraum erlaubt (...)"
+//   fonts that do not come within 8 s        "die Schriftkonfiguration (...) antwortet       1
+//                                            nicht; ..."
+//   a screen too small for the window at 1   "der Bildschirm ist zu klein (W × H Pixel);     1
+//                                            das Programm braucht mindestens W × H Pixel."
+//   a scale too large for the screen         nothing: it starts again, once, at the scale    -
+//                                            that fits (ScaleRestart.h)
+//   a failure while the forms are built      the "Anwendungsfehler" box; main returns 1      1
+//   memory run out where nothing catches it  "zu wenig Arbeitsspeicher, das Programm kann    1
+//                                            nicht weiterlaufen."
+//   any other failure that nothing catches   std::abort                                SIGABRT
+//   a crash with the display still there     the handler before ours takes it      the signal
+//   SIGPIPE (stderr a closed pipe, say)      nothing: ignored, the write fails instead       -
+//   SIGXFSZ (ulimit -f)                      nothing: ignored, the save fails with its box   -
 //
 // A failed command is no end: its failure box is shown and the program goes on.
 
