@@ -213,7 +213,7 @@ void HearEndingsInMessageLoop()
     // Relies on Qt: its event dispatcher (GLib's or its own) polling a socket notifier's
     // descriptor in every round of the loop, also in the nested loops of boxes, and installing
     // no handler of its own for SIGTERM, SIGINT or SIGHUP; checked on 6.4. Pinned by
-    // EndToEnd.Ending.
+    // Ending.EachEndGivesItsExitCodeAndAtMostOneLine and EndToEnd.Ending (boxes).
     auto* notifier = new QSocketNotifier(wake[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] { EndAsAsked(); });
 }
