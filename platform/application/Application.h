@@ -20,9 +20,9 @@ public:
 
     std::string ClassName() const override { return "TApplication"; }
 
-    // Does nothing, and is kept so that a program's main reads as the class library's programs
-    // do: Initialize, CreateForm, Run. What must come first (the endings, the limits, the
-    // display) RunApplication has done before it builds the forms, where this is called.
+    // Does nothing; kept for the shape of main (Initialize, CreateForm, then the loop). What
+    // must come first (the endings, the limits, the display) RunApplication has done before it
+    // builds the forms, where this is called: it cannot install anything in time.
     void Initialize() {}
 
     // Makes a form owned by the application. The reference holds the form from the moment its
