@@ -2,6 +2,7 @@
 
 #include "platform/accessibility/Description.h"
 #include "platform/controls/Button.h"
+#include "platform/controls/FailureBoundary.h"
 #include "platform/controls/PeerOf.h"
 #include "platform/core/Text.h"
 
@@ -65,8 +66,12 @@ void ButtonAccessible::doAction(const QString& action)
             auto* button = dynamic_cast<TButton*>(ControlOfPeer(peer.data()));
             if (!button || !button->Enabled() || !button->Showing())
                 return;
-            // While a modal box is open, no click reaches the windows it blocks.
+            // While a modal box is open, no click reaches the windows it blocks; nor while a
+            // command's work handles the events, as under its progress box, which blocks the
+            // other windows' input itself.
             if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != peer->window())
+                return;
+            if (HandlerRunning())
                 return;
             button->Click();
         },

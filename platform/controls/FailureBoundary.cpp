@@ -9,6 +9,7 @@
 namespace {
 
 constinit TFailureDisplay failureDisplay = nullptr;
+constinit int handlersRunning = 0;
 
 // A failure written where it cannot fail again, as one line.
 void ReportOnStderr(const std::string& what, const Exception& failure)
@@ -37,8 +38,20 @@ void SetFailureDisplay(TFailureDisplay display)
     failureDisplay = display;
 }
 
+bool HandlerRunning()
+{
+    return handlersRunning > 0;
+}
+
 void CallHandler(const std::function<void()>& handler) noexcept
 {
+    // Counted until the failure, if any, has been shown: the failure box stands inside the handler.
+    struct Running {
+        Running() { ++handlersRunning; }
+        ~Running() { --handlersRunning; }
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+    } running;
     try {
         handler();
     } catch (...) {

@@ -10,6 +10,9 @@
 // Runs a handler and hands any failure to the failure display. It never throws: a failure of
 // the failure display itself is written to stderr as one line, and the program goes on.
 void CallHandler(const std::function<void()>& handler) noexcept;
+// Whether a handler is running: its work (a progress box, a failure box) may handle the events
+// meanwhile, and no other handler may start from them.
+bool HandlerRunning();
 
 // What shows a failure that a handler raised. Until one is installed, the failure is written
 // to stderr as one line.

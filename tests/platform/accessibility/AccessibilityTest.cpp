@@ -320,6 +320,16 @@ TEST_F(AccessibilityTest, PressActionDoesNothingWhereAClickCouldNotHappen)
     ActionsOf(b)->doAction(QAccessibleActionInterface::pressAction());
     QCoreApplication::processEvents();
     EXPECT_EQ(clicks, 1);
+    // Come round while another command's work handles the events, as under its progress box,
+    // which takes no activation and is no modal box: no command starts inside another.
+    a->SetEnabled(true);
+    a->OnClick = [&](TObject*) {
+        ActionsOf(b)->doAction(QAccessibleActionInterface::pressAction());
+        QCoreApplication::processEvents();
+    };
+    a->Click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, 1);
 }
 
 // A screen reader coming for as long as this lives, as Qt tells the program of one; Qt's own
