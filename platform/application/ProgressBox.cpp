@@ -3,21 +3,18 @@
 #include "platform/application/Application.h"
 #include "platform/controls/WinControl.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QThread>
 #include <QWindow>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <utility>
 #include <vector>
-
-#include <xcb/xcb.h>
 
 namespace {
 
@@ -95,50 +92,47 @@ private:
     std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held_;
 };
 
-// While the box stands, Qt drops a close request to the window that the box blocks. The window
-// manager's close (its close box, its key, a close asked by another program) is what a player
-// does to end the program whatever it is doing: it goes to the window as a close, which ends
-// the program, and the work stops as if cancelled. Only X11 says so where it can be seen.
-class TProgressBox::CloseWhileBlocked final : public QAbstractNativeEventFilter {
+// While the box stands, no input reaches another window. The box does not take the
+// activation from the window it stands over (see Show), so the keyboard stays there: that
+// window's keys go on to the box, as if the box held the keyboard (Escape or a press of its
+// button cancels), and its mouse goes nowhere. The filter sits on the windows themselves, behind
+// the application's filters, so that a screen reader still hears each key first, as it did
+// when the box held the keyboard. A window manager's close is no input: it reaches the window,
+// which ends the program once the work has stopped.
+// Relies on Qt: its AT-SPI bridge hears keys in an application event filter, which comes before
+// a window's own; checked on 6.4.
+class TProgressBox::InputToBox final : public QObject {
 public:
-    explicit CloseWhileBlocked(QWidget* window) : window_(window)
+    explicit InputToBox(QWidget* box) : box_(box)
     {
-        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-        if (!window || !connection)
-            return;
-        windowId_ = static_cast<std::uint32_t>(window->winId());
-        const char* name = "WM_DELETE_WINDOW";
-        const auto cookie = xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(std::strlen(name)), name);
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-        deleteWindow_ = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-        std::free(reply);
-        if (deleteWindow_ != XCB_ATOM_NONE)
-            QCoreApplication::instance()->installNativeEventFilter(this);
+        for (QWindow* window : QGuiApplication::topLevelWindows())
+            if (window != box->windowHandle()) {
+                window->installEventFilter(this);
+                others_.emplace_back(window);
+            }
     }
-    ~CloseWhileBlocked() override
+    ~InputToBox() override
     {
-        if (QCoreApplication::instance())
-            QCoreApplication::instance()->removeNativeEventFilter(this);
+        for (const QPointer<QWindow>& window : others_)
+            if (window)
+                window->removeEventFilter(this);
     }
+    InputToBox(const InputToBox&) = delete;
+    InputToBox& operator=(const InputToBox&) = delete;
 
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
     {
-        if (eventType != "xcb_generic_event_t")
+        if (!event->isInputEvent())
             return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
-            return false;
-        const auto* request = static_cast<const xcb_client_message_event_t*>(message);
-        if (request->window == windowId_ && request->format == 32 && request->data.data32[0] == deleteWindow_ && window_)
-            QCoreApplication::postEvent(window_, new QCloseEvent);
-        return false;
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && box_ && box_->windowHandle())
+            QCoreApplication::sendEvent(box_->windowHandle(), event);
+        return true;
     }
 
 private:
-    QPointer<QWidget> window_;
-    std::uint32_t windowId_ = 0;
-    xcb_atom_t deleteWindow_ = XCB_ATOM_NONE;
+    QPointer<QWidget> box_;
+    std::vector<QPointer<QWindow>> others_;
 };
 
 namespace {
@@ -166,7 +160,7 @@ TProgressBox::~TProgressBox()
     ChildLayers::ShowPendingNow();
     if (!dialog_)
         return;
-    closeWatch_.reset();
+    inputToBox_.reset();
     dialog_.reset();
     if (QWidget* window = Window())
         window->activateWindow();
@@ -224,14 +218,27 @@ void TProgressBox::Show()
         dialog->setCancelButton(nullptr);
     else
         dialog->setCancelButtonText(QString::fromStdString(cancelText_));
-    dialog->setWindowModality(Qt::ApplicationModal);
+    // Not modal, and shown without taking the activation, which Qt gives a modal window as it
+    // maps it. A window that loses the activation and gets it back is presented anew by a screen
+    // reader: as the box went after a long load, Orca announced the window and its focus again,
+    // each event a round of questions over the bus while the program answered, a few seconds
+    // after a load of thousands of tiles, and only when the load had been long enough for a box.
+    // The box blocks the other windows' input itself (InputToBox).
+    dialog->setAttribute(Qt::WA_ShowWithoutActivating);
     dialog->setAutoReset(false);
     dialog->setAutoClose(false);
     dialog->setMinimumDuration(0);
     dialog->setRange(0, kBarSteps);
     dialog->show();
+    // The keys handed to the box go to its button, which holds the box's focus as it would
+    // have, had the box taken the activation.
+    // Relies on Qt: a key sent to a widget's window goes to the widget that setFocus made the
+    // window's focus while the window was not active; checked on 6.4. Pinned by
+    // ManyTilesTest.TheWindowsKeysReachTheBoxWhileItStands.
+    if (auto* button = dialog->findChild<QPushButton*>())
+        button->setFocus();
     dialog_ = std::move(dialog);
-    closeWatch_ = std::make_unique<CloseWhileBlocked>(Window());
+    inputToBox_ = std::make_unique<InputToBox>(dialog_.get());
     PaintWhole();
 }
 

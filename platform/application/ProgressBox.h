@@ -1,9 +1,10 @@
 #pragma once
 // The box that shows how far a long piece of work has come. Work that a handler does in one go
 // makes one at its start and tells it each step; the box appears only once the work has taken
-// longer than ShowAfterMs, so short work shows nothing. From then on the box is modal over the
-// form: the application's events are handled between steps (the windows repaint, the box
-// moves), but no input reaches any other window, so no other command can start meanwhile.
+// longer than ShowAfterMs, so short work shows nothing. From then on the box stands over the
+// form, which keeps the activation: the application's events are handled between steps (the
+// windows repaint, the box moves), but no input reaches any other window (their keys go to the
+// box), so no other command can start meanwhile.
 // Everything stays in the one thread: the work itself calls back into the event loop. Input
 // that came before the box appeared is handled after the work, in order; a close of the window
 // the box stands over ends the program once the work has stopped.
@@ -53,7 +54,7 @@ public:
 
 private:
     class InputBefore;
-    class CloseWhileBlocked;
+    class InputToBox;
 
     void Show();
     void PaintWhole();
@@ -75,5 +76,5 @@ private:
     std::int64_t repaintTook_ = 0;
     ChildLayers::HoldBack holdBack_;
     std::unique_ptr<InputBefore> inputBefore_;
-    std::unique_ptr<CloseWhileBlocked> closeWatch_;
+    std::unique_ptr<InputToBox> inputToBox_;
 };

@@ -19,6 +19,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# A save file that takes seconds to load: long enough for the progress box.
+python3 "$(dirname "$(readlink -f "$0")")/../support/savefile.py" tiles "$work/big.dat" 100000
 unset QT_QPA_PLATFORM
 mkdir "$work/game"
 mkdir -m 700 "$work/runtime"
@@ -29,8 +31,10 @@ source "$(dirname "$(readlink -f "$0")")/testlib.sh"
 # A server of its own on a display number that it picks itself.
 start_x() { start_private_x "$work/display"; }
 
+# Starts the program in its game folder, with the save file given there, or with none.
 start() {
   rm -f "$work/game/Lettrino.dat"
+  [ -z "${1:-}" ] || cp "$1" "$work/game/Lettrino.dat"
   (cd "$work/game" && exec "$program") &
   pid=$!
   if ! wait_for_window; then
@@ -193,6 +197,27 @@ for manager in xfwm4 openbox; do
   echo "ok: $manager: the failure box stays above and keeps the keyboard until dismissed"
   click_button Ende
   expect_exit "$manager: Ende after the failure box"
+
+  # A long "Laden": its progress box stands above the window, which keeps the activation and
+  # the keyboard, so that a screen reader has no window to present anew when the box goes; the
+  # window's keys reach the box, and Escape there cancels the load.
+  start "$work/big.dat"
+  click_button Laden
+  box=""
+  wait_until 60 box_shown || fail "$manager: no progress box"
+  stacked_above "$box" "$window" || fail "$manager: progress box below the window"
+  [ "$(xdotool getactivewindow)" = "$window" ] || fail "$manager: the progress box took the activation"
+  xdotool key Escape
+  wait_until 60 box_gone || fail "$manager: Escape did not end the load"
+  [ "$(xdotool getactivewindow)" = "$window" ] || fail "$manager: the window is not active after the load"
+  expect_running "$manager: a cancelled load"
+  click_button Speichern
+  saved_less() { [ "$(stat -c %s "$work/game/Lettrino.dat")" -lt "$(stat -c %s "$work/big.dat")" ]; }
+  wait_until 30 saved_less || fail "$manager: Escape did not cancel the load"
+  echo "ok: $manager: the progress box leaves the window active, and its Escape cancels the load"
+  click_button Ende
+  wait_until 30 program_ended || fail "$manager: Ende after a cancelled load did not end the program"
+  wait "$pid" || fail "$manager: Ende after a cancelled load ended with $?"
 
   start
   click_button "Neues Spiel"

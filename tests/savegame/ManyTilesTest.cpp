@@ -48,6 +48,15 @@ struct ProgressAtOnce {
     int every = TProgressBox::HandleEventsEveryMs;
 };
 
+// The progress box, while it stands.
+QProgressDialog* ShownBox()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QProgressDialog*>(widget); box && box->isVisible())
+            return box;
+    return nullptr;
+}
+
 class ManyTilesTest : public SaveLoadTest {
 protected:
     // "Laden", with "Abbrechen" pressed by a real click on the progress box as soon as `ready`
@@ -58,7 +67,7 @@ protected:
         bool pressed = false;
         QTimer presser;
         QObject::connect(&presser, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            auto* box = ShownBox();
             if (pressed || !box || !ready())
                 return;
             if (beforePress)
@@ -180,7 +189,7 @@ TEST_F(ManyTilesTest, CancellingALoadKeepsTheTilesBeforeAndSavingAndLoadingWorkA
     ASSERT_TRUE(LoadCancelledWhen([&] { return Tiles().size() >= 150; }, [&] { ClickButton(Window().BStart); }));
     EXPECT_FALSE(otherCommandRan);
     EXPECT_TRUE(boxStoodAfterPress) << "the box stands until the load has stopped and shown its tiles";
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box is gone";
+    EXPECT_EQ(ShownBox(), nullptr) << "the box is gone";
     EXPECT_TRUE(failures.messages.empty()) << "a cancelled load is no failure";
 
     const auto kept = State();
@@ -200,6 +209,46 @@ TEST_F(ManyTilesTest, CancellingALoadKeepsTheTilesBeforeAndSavingAndLoadingWorkA
     EXPECT_EQ(State(), kept);
 }
 
+// The box leaves the activation with the window it stands over, so the keyboard stays there:
+// the window's keys reach the box, whose button holds its focus, and never the window's own
+// buttons. Each key that presses the box's button cancels the load.
+TEST_F(ManyTilesTest, TheWindowsKeysReachTheBoxWhileItStands)
+{
+    ASSERT_EQ(EnterGameFolder(), "");
+    // Long enough that the load goes on well beyond the moment the key is sent.
+    SaveDealtRowRepeated(500);
+    const ProgressAtOnce atOnce;
+    // Laden's own click; a second, from a key that reached its focused button, is counted only.
+    int ladens = 0;
+    const auto laden = Window().BLaden->OnClick;
+    Window().BLaden->OnClick = [&](TObject* sender) {
+        if (++ladens == 1)
+            laden(sender);
+    };
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Space, Qt::Key_Return}) {
+        SCOPED_TRACE(QTest::toString(key));
+        ladens = 0;
+        bool sent = false;
+        QTimer presser;
+        QObject::connect(&presser, &QTimer::timeout, [&] {
+            if (sent || !ShownBox() || Tiles().size() < 150)
+                return;
+            gui::Key(Window(), key);
+            sent = true;
+        });
+        presser.start(0);
+        Load();
+        presser.stop();
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(ShownBox(), nullptr) << "the box is gone";
+        EXPECT_EQ(ladens, 1) << "the key pressed the window's focused button, Laden";
+        const auto kept = State();
+        EXPECT_GE(kept.size(), 150u);
+        EXPECT_LT(kept.size(), 10000u) << "the key did not cancel the load";
+        EXPECT_TRUE(failures.messages.empty());
+    }
+}
+
 // The box says which stage it is in, and "Abbrechen" while the old tiles go stops the command
 // there: the tiles not yet reached stay, and no record is read.
 TEST_F(ManyTilesTest, CancellingWhileTheOldTilesGoStopsBeforeAnyRecordIsRead)
@@ -213,7 +262,7 @@ TEST_F(ManyTilesTest, CancellingWhileTheOldTilesGoStopsBeforeAnyRecordIsRead)
 
     std::vector<QString> said;
     const auto saying = [&] {
-        auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        auto* box = ShownBox();
         if (box && (said.empty() || said.back() != box->labelText()))
             said.push_back(box->labelText());
     };
@@ -290,7 +339,7 @@ TEST_F(ManyTilesTest, WhileALongCaptionIsReadTheBoxMovesAndCancellingKeepsTheTil
         const auto tiles = Tiles();
         return tiles.size() == 4 && !tiles.back()->Parent();
     }));
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box is gone";
+    EXPECT_EQ(ShownBox(), nullptr) << "the box is gone";
     EXPECT_TRUE(failures.messages.empty()) << "a cancelled load is no failure";
     const auto kept = State();
     ASSERT_EQ(kept.size(), 3u) << "the tile half read goes";
