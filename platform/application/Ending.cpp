@@ -80,10 +80,21 @@ void EndAsAsked()
         Application->Terminate();
 }
 
+// Made as the handlers are installed; where the descriptors run out that early (a soft limit
+// that the limits' check raises later), made again once the loop listens.
+bool MakeWakePipe()
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
+        return false;
+    wake[1] = ends[1];
+    wake[0] = ends[0];
+    return true;
+}
+
 void InstallTerminationSignals()
 {
-    if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;
+    MakeWakePipe();
     struct sigaction action {};
     action.sa_handler = NoteTerminationSignal;
     action.sa_flags = SA_RESTART;
@@ -207,7 +218,7 @@ void InstallEndings(const std::string& name)
 void HearEndingsInMessageLoop()
 {
     static bool listening = false;
-    if (listening || wake[0] < 0)
+    if (listening || (wake[0] < 0 && !MakeWakePipe()))
         return;
     listening = true;
     // Relies on Qt: its event dispatcher (GLib's or its own) polling a socket notifier's
@@ -216,6 +227,9 @@ void HearEndingsInMessageLoop()
     // Ending.EachEndGivesItsExitCodeAndAtMostOneLine and EndToEnd.Ending (boxes).
     auto* notifier = new QSocketNotifier(wake[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] { EndAsAsked(); });
+    // What came while there was no pipe to wake the loop by.
+    if (signalNoted.load() || askedEnding.load())
+        WakeMainThread();
 }
 
 bool TerminationSignalNoted()

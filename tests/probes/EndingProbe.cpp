@@ -5,6 +5,7 @@
 //   line            one line and 1                 lines-racing  eight threads, one line
 //   quietly         nothing and 0                  installed     prints what each signal has
 //   TERM, INT, HUP  the signal raised before the loop runs: the loop ends with 0
+//   TERM-no-descriptors   the same, the endings installed with no descriptor free
 //   crash-twice     installed twice, then a crash: the crash as it would have been
 //   crash-display   a crash while the display named no longer answers: the lost-display line
 //   uncaught-memory, uncaught-other   an exception that nothing catches, on a thread
@@ -25,7 +26,9 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -88,6 +91,20 @@ int main(int argc, char** argv)
     const std::string how = argc > 1 ? argv[1] : "";
     if (how == "HUP-ignored")
         std::signal(SIGHUP, SIG_IGN);
+    rlimit descriptors{};
+    ::getrlimit(RLIMIT_NOFILE, &descriptors);
+    if (how == "TERM-no-descriptors") {
+        int highest = 2;
+        for (int fd = 3; fd < 1024; ++fd)
+            if (::fcntl(fd, F_GETFD) != -1)
+                highest = fd;
+        rlimit none = descriptors;
+        none.rlim_cur = static_cast<rlim_t>(highest + 1);
+        ::setrlimit(RLIMIT_NOFILE, &none);
+        // The gaps below the highest taken as well.
+        while (::open("/dev/null", O_RDONLY) >= 0) {
+        }
+    }
     InstallEndings("ending_probe");
     if (how == "line")
         EndWithLine("eine Zeile.");
@@ -104,6 +121,14 @@ int main(int argc, char** argv)
         for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGXFSZ, SIGSEGV, SIGBUS})
             std::printf("%s %s\n", sigabbrev_np(signal), Disposition(signal));
         return 0;
+    }
+    if (how == "TERM-no-descriptors") {
+        // The endings were installed with no descriptor to spare; the limit is raised after,
+        // as the limits' check raises a soft one.
+        std::raise(SIGTERM);
+        ::setrlimit(RLIMIT_NOFILE, &descriptors);
+        Say("raised");
+        return RunLoop(argc, argv);
     }
     if (how == "TERM" || how == "INT" || how == "HUP" || how == "HUP-ignored") {
         std::raise(how == "TERM" ? SIGTERM : how == "INT" ? SIGINT : SIGHUP);

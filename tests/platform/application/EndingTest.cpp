@@ -69,6 +69,7 @@ TEST(Ending, EachEndGivesItsExitCodeAndAtMostOneLine)
         {"TERM", 0, {}, {"raised", "loop ended"}},
         {"INT", 0, {}, {"raised", "loop ended"}},
         {"HUP", 0, {}, {"raised", "loop ended"}},
+        {"TERM-no-descriptors", 0, {}, {"raised", "loop ended"}},
         {"uncaught-memory", 1, QStringLiteral("ending_probe: zu wenig Arbeitsspeicher, das Programm kann nicht weiterlaufen.\n"), {}},
         {"crash-display", 1, lost, {}},
         {"lost-display-main", 1, lost, {}},
