@@ -3,24 +3,30 @@
 # 13 or testing. No name is tied to one compiler's or one release's version: the clang runtime is
 # the one that goes with the release's clang, whichever that is.
 #
-#   install-deps.sh          what the tests, the benchmarks and the fuzzer need
-#   install-deps.sh --run    only what building and starting the game needs
+#   install-deps.sh          what the tests, the benchmarks and the fuzzer need (all of the below)
+#   install-deps.sh --build  only what building, installing and packaging the game needs
+#   install-deps.sh --run    what --build installs, and the font the game binds its design to
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config
-  qt6-base-dev libjpeg62-turbo-dev libxcb1-dev libfontconfig-dev
-  libgtest-dev libbenchmark-dev libxcb-damage0-dev
-  clang libclang-rt-dev
-  fonts-dejavu-core fonts-noto-core
-  xvfb xauth xdotool x11-utils x11-xserver-utils
-  zlib1g-dev dpkg-dev file man-db desktop-file-utils appstream lintian weston qt6-wayland faketime
-  xfwm4 openbox wmctrl
-  at-spi2-core python3-pyatspi dbus orca
-)
-if [ "${1:-}" = "--run" ]; then
-  packages=(build-essential cmake pkg-config qt6-base-dev libjpeg62-turbo-dev libxcb1-dev libfontconfig-dev fonts-dejavu-core)
-fi
+# The game's build: its compiler, CMake, the libraries it links, zlib for the icon generator and
+# `file`, with which cpack finds the programs whose libraries the package depends on.
+build=(build-essential cmake pkg-config qt6-base-dev libjpeg62-turbo-dev libxcb1-dev libfontconfig-dev zlib1g-dev file)
+case "${1:-}" in
+  --build) packages=("${build[@]}") ;;
+  --run) packages=("${build[@]}" fonts-dejavu-core) ;;
+  "")
+    packages=(
+      "${build[@]}"
+      libgtest-dev libbenchmark-dev libxcb-damage0-dev
+      clang libclang-rt-dev
+      fonts-dejavu-core fonts-noto-core
+      xvfb xauth xdotool x11-utils x11-xserver-utils
+      dpkg-dev man-db desktop-file-utils appstream lintian weston qt6-wayland faketime
+      xfwm4 openbox wmctrl
+      at-spi2-core python3-pyatspi dbus orca
+    ) ;;
+  *) echo "usage: $0 [--build | --run]" >&2; exit 2 ;;
+esac
 
 # The releases whose package names are known here: 12 and 13 by number, testing and unstable
 # by having none.
