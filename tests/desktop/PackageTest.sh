@@ -41,11 +41,16 @@ dpkg-deb -x "$deb" "$work/root"
 program="$work/root/usr/games/Lettrino"
 [[ "$(file -b "$program")" == *", stripped"* ]] || fail "the program is not stripped"
 needed="$(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }')"
-ldconfig -p >"$work/libraries"
+# Where the dynamic loader finds each library, for the architecture the program is built for:
+# ldd asks the program's own loader, where ldconfig's cache lists every architecture's. The
+# loader itself is listed by its path alone.
+ldd "$program" >"$work/libraries" || fail "ldd: $(cat "$work/libraries")"
 linked=""
 for lib in $needed; do
-  path="$(awk -v lib="$lib" '$1 == lib && /x86-64|x86_64/ && !found { print $NF; found = 1 }' "$work/libraries")"
-  [ -n "$path" ] || fail "$lib not found"
+  path="$(awk -v lib="$lib" '
+    $1 == lib && $2 == "=>" && $3 ~ /^\// { print $3; exit }
+    $1 ~ /^\// && substr($1, length($1) - length(lib)) == "/" lib { print $1; exit }' "$work/libraries")"
+  [ -n "$path" ] || fail "$lib not found: $(cat "$work/libraries")"
   owner="$(dpkg -S "$(readlink -f "$path")" 2>/dev/null || dpkg -S "$path")"
   linked+="${owner%%:*}"$'\n'
 done
