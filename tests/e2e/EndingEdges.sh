@@ -245,8 +245,11 @@ if command -v weston >/dev/null && compgen -G "/usr/lib/*/qt6/plugins/platforms/
     socket="lettrino-$$-$RANDOM"
     weston --backend=headless-backend.so --socket="$socket" --idle-time=0 >"$work/weston.log" 2>&1 &
     weston=$!
-    wait_until 10 test -S "$XDG_RUNTIME_DIR/$socket" || fail "weston did not start"
+    # Waited for until it listens, or has ended: on a busy machine its start takes a while.
+    wait_until 120 weston_listens_or_gone || fail "weston did not listen within 120 s: $(tail -n 5 "$work/weston.log")"
+    test -S "$XDG_RUNTIME_DIR/$socket" || fail "weston did not start: $(tail -n 5 "$work/weston.log")"
   }
+  weston_listens_or_gone() { test -S "$XDG_RUNTIME_DIR/$socket" || ! kill -0 "$weston" 2>/dev/null; }
   kill_weston() { kill -9 "$weston"; wait "$weston" 2>/dev/null || true; weston=""; }
   loaded() { grep -q geladen "$work/out" 2>/dev/null || program_ended; }
   save_made() { compgen -G "$game/.Lettrino.dat.*" >/dev/null || program_ended; }

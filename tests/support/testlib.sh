@@ -20,14 +20,28 @@ x_answers() { xdpyinfo >/dev/null 2>&1; }
 # second argument gives others. Sets xvfb to its process and exports DISPLAY. It does not reset
 # when its last client goes: a program or window manager started during a reset cannot connect,
 # and without a window manager the program that ends is often the last client.
+#
+# Xvfb writes the number once it listens, after it has compiled its keymap and read its fonts,
+# which on a busy machine takes seconds: what is waited for is the number, or Xvfb's end, not a
+# time. One that ends without a number (another server took the number it was taking) is
+# started again, twice at the most; what the last one said is in the failure.
 start_private_x() {
-  rm -f "$1"
-  Xvfb -displayfd 3 -noreset -screen 0 "${2:-1024x768x24}" -nolisten tcp 3>"$1" >/dev/null 2>&1 &
-  xvfb=$!
-  wait_until 10 test -s "$1" || fail "Xvfb did not start"
+  local try
+  for try in 1 2 3; do
+    rm -f "$1"
+    Xvfb -displayfd 3 -noreset -screen 0 "${2:-1024x768x24}" -nolisten tcp 3>"$1" >"$1.log" 2>&1 &
+    xvfb=$!
+    wait_until 120 x_numbered_or_gone "$1" || fail "Xvfb wrote no display number within 120 s: $(tail -n 5 "$1.log")"
+    [ ! -s "$1" ] || break
+    wait "$xvfb" 2>/dev/null || true
+    xvfb=""
+  done
+  [ -s "$1" ] || fail "Xvfb did not start: $(tail -n 5 "$1.log")"
   export DISPLAY=":$(head -n 1 "$1")"
-  wait_until 10 x_answers || fail "Xvfb on $DISPLAY does not answer"
+  wait_until 60 x_answers || fail "Xvfb on $DISPLAY does not answer"
 }
+# Whether the Xvfb started as $xvfb has written its display number to the file given, or ended.
+x_numbered_or_gone() { [ -s "$1" ] || ! kill -0 "$xvfb" 2>/dev/null; }
 # The script's X server killed at once, as a display that is lost.
 kill_x() {
   kill -9 "$xvfb" 2>/dev/null || true
