@@ -52,9 +52,9 @@ box_gone() { [ -z "$(box)" ]; }
 # made after the click returns, so the watch begins before it, looking without pause.
 during_save() {
   (
-    deadline=$((SECONDS + 20))
+    watch_work
     until compgen -G "$game/.Lettrino.dat.*" >/dev/null; do
-      [ "$SECONDS" -lt "$deadline" ] || exit 1
+      working 20 || exit 1
     done
     "$@"
   ) &
@@ -71,15 +71,15 @@ for state in idle box after-box laden drag speichern; do
     box|after-box)
       start
       laden # no save file: the failure box
-      wait_until 20 box_shown || fail "$state: no failure box"
+      wait_while_working 20 box_shown || fail "$state: no failure box; $(why_not)"
       if [ "$state" = after-box ]; then
         xdotool key Return
-        wait_until 10 box_gone || fail "$state: the failure box stays"
+        wait_while_working 10 box_gone || fail "$state: the failure box stays; $(why_not)"
       fi ;;
     laden)
       start "$work/big.dat"
       laden
-      wait_until 60 box_shown || fail "laden: no progress box" ;;
+      wait_while_working 60 box_shown || fail "laden: no progress box; $(why_not)" ;;
     drag)
       start
       neues_spiel
@@ -88,8 +88,8 @@ for state in idle box after-box laden drag speichern; do
     speichern)
       start "$work/big.dat"
       laden
-      wait_until 60 box_shown || fail "speichern: no progress box while loading"
-      wait_until 300 box_gone || fail "speichern: the load did not end"
+      wait_while_working 60 box_shown || fail "speichern: no progress box while loading; $(why_not)"
+      wait_while_working 60 box_gone || fail "speichern: the load did not end; $(why_not)"
       sleep 0.5
       during_save kill -9 "$xvfb" || fail "speichern: no save under way" ;;
   esac
@@ -118,11 +118,11 @@ neues_spiel
 click_button "Neue Buchstaben"
 sleep 0.5
 speichern
-wait_until 20 box_shown || fail "file-size limit: no failure box; stderr: $(tail -n 3 "$work/err")"
+wait_while_working 20 box_shown || fail "file-size limit: no failure box; $(why_not); stderr: $(tail -n 3 "$work/err")"
 cmp -s "$game/Lettrino.dat" "$work/earlier.dat" || fail "file-size limit: the earlier file changed"
 [ "$(ls -A "$game")" = Lettrino.dat ] || fail "file-size limit: the folder holds $(ls -A "$game")"
 xdotool key Return
-wait_until 10 box_gone || fail "file-size limit: the failure box stays"
+wait_while_working 10 box_gone || fail "file-size limit: the failure box stays; $(why_not)"
 ende
 expect_end "file-size limit" 0
 cmp -s "$game/Lettrino.dat" "$work/earlier.dat" || fail "file-size limit: the earlier file changed at the end"
@@ -131,8 +131,8 @@ echo "ok: a file-size limit: the failure box, the earlier file kept, nothing bes
 # --- SIGTERM during a save of many tiles; each of the three signals when idle
 start "$work/big.dat"
 laden
-wait_until 60 box_shown || fail "SIGTERM: no progress box while loading"
-wait_until 300 box_gone || fail "SIGTERM: the load did not end"
+wait_while_working 60 box_shown || fail "SIGTERM: no progress box while loading; $(why_not)"
+wait_while_working 60 box_gone || fail "SIGTERM: the load did not end; $(why_not)"
 sleep 0.5
 during_save kill -TERM "$pid" || fail "SIGTERM: no save under way"
 expect_end "SIGTERM during Speichern" 0
@@ -154,7 +154,7 @@ if command -v openbox >/dev/null && command -v wmctrl >/dev/null; then
   start_wm openbox
   start "$work/big.dat"
   laden
-  wait_until 60 box_shown || fail "close during Laden: no progress box"
+  wait_while_working 60 box_shown || fail "close during Laden: no progress box; $(why_not)"
   sleep 0.3
   wmctrl -i -c "$window"
   expect_end "the window manager's close during Laden" 0 30
@@ -163,8 +163,9 @@ if command -v openbox >/dev/null && command -v wmctrl >/dev/null; then
   start "$work/big.dat"
   # "Ende" a moment after "Laden", in one go: well before the progress box appears.
   xdotool mousemove --window "$window" ${button_place[Laden]} click 1 mousemove --window "$window" ${button_place[Ende]} click 1
-  wait_until 60 box_shown || fail "Ende before the box: no progress box"
-  expect_end "Ende clicked before the progress box" 0 300
+  wait_while_working 60 box_shown || fail "Ende before the box: no progress box; $(why_not)"
+  wait_while_working 60 program_ended || fail "Ende clicked before the progress box: the program did not end; $(why_not)"
+  expect_end "Ende clicked before the progress box" 0
   echo "ok: Ende clicked before the progress box ends the program after the load"
   stop_x
 

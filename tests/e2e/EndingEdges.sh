@@ -38,7 +38,7 @@ start_bare() {
   [ -z "$save" ] || cp "$save" "$game/Lettrino.dat"
   (cd "$game" && exec "$@") >"$work/out" 2>"$work/err" &
   pid=$!
-  wait_until 30 own_code_runs || fail "$*: the program's handlers never came"
+  wait_while_working 30 own_code_runs || fail "$*: the program's handlers never came; $(why_not)"
 }
 own_code_runs() {
   local mask
@@ -171,7 +171,7 @@ while read -r resource command; do
     xdotool windowfocus "$shown" 2>/dev/null || true
     xdotool key Return
     # The box is modal: "Ende" is heard only once it has gone, which on a busy machine takes a while.
-    wait_until 30 no_box || fail "$resource limit: the failure box did not close"
+    wait_while_working 30 no_box || fail "$resource limit: the failure box did not close; $(why_not)"
   fi
   click_button Ende
   expect_end_saying "a $resource limit at $held during $command" 0 "" 30
@@ -262,12 +262,12 @@ if command -v weston >/dev/null && compgen -G "/usr/lib/*/qt6/plugins/platforms/
           sleep 1.5 ;;
         speichern)
           start_bare "$work/big.dat" env WAYLAND_DISPLAY="$socket" "$probe"
-          wait_until 300 loaded || fail "Wayland: the probe never loaded"
+          wait_while_working 60 loaded || fail "Wayland: the probe never loaded; $(why_not)"
           # The save can be over within a moment of being asked: the look begins before it and
           # does not pause.
           (
-            deadline=$((SECONDS + 20))
-            until save_made; do [ "$SECONDS" -lt "$deadline" ] || exit 1; done
+            watch_work
+            until save_made; do working 20 || exit 1; done
           ) &
           watcher=$!
           touch "$game/speichern"

@@ -54,3 +54,54 @@ expect_end_saying() {
       || fail "$what: stderr is not one line about '$says': $(head -c 2000 "$work/err")"
   fi
 }
+
+# Sets cpu to the CPU time, in clock ticks, that the program started as $pid has spent, or to
+# "ended" once it has ended. Read by the shell itself: a look made in a loop without pause
+# starts no process.
+read_program_cpu() {
+  local fields
+  read -r -a fields 2>/dev/null <"/proc/$pid/stat" || { cpu=ended; return 0; }
+  cpu=$((fields[13] + fields[14]))
+}
+
+# A watch of the program's work while something is waited for. On a busy machine the program's
+# work (a box to build, a load of many tiles) takes many times what it takes on a quiet one: a
+# wait is given up when the program has stopped working, not after a time. watch_work starts
+# the watch; working is true while the program has spent CPU time within the last seconds
+# given, has not ended, and ten minutes have not passed. Once it is false, idle_for says why:
+# the seconds spent idle, "ended" or "timeout".
+watch_work() {
+  read_program_cpu
+  work_cpu="$cpu" work_since=$SECONDS work_until=$((SECONDS + 600)) idle_for=0
+}
+working() {
+  read_program_cpu
+  [ "$cpu" != ended ] || { idle_for=ended; return 1; }
+  [ "$cpu" = "$work_cpu" ] || { work_cpu="$cpu" work_since=$SECONDS; }
+  idle_for=$((SECONDS - work_since))
+  [ "$SECONDS" -lt "$work_until" ] || { idle_for=timeout; return 1; }
+  [ "$idle_for" -lt "$1" ]
+}
+
+# Runs the command every tenth of a second until it succeeds, while the program works: once it
+# has spent no CPU time for the seconds given, has ended, or ten minutes have passed, the
+# command is run a last time (what it waits for may have come with the end) and its status is
+# returned.
+#   wait_while_working <seconds> <command> [argument...]
+wait_while_working() {
+  local idle="$1"
+  shift
+  watch_work
+  until "$@"; do
+    working "$idle" || { "$@"; return; }
+    sleep 0.1
+  done
+}
+# What a failed watch saw, for its message.
+why_not() {
+  case "$idle_for" in
+    ended) echo "the program ended; stderr: $(tail -n 3 "$work/err" 2>/dev/null)" ;;
+    timeout) echo "the program worked on for ten minutes" ;;
+    *) read_program_cpu; echo "the program spent no CPU time for $idle_for s ($cpu ticks in all)" ;;
+  esac
+}
