@@ -53,13 +53,14 @@ std::unique_ptr<QApplication> ConnectToDisplay(int& argc, char** argv)
         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "wayland");
 
-    ChooseWatchedDisplay();
+    WatchDisplaysQtMayTake();
     std::vector<HeldMessage> held;
     heldMessages = &held;
     previousHandler = qInstallMessageHandler(HoldWhileConnecting);
     auto application = std::make_unique<QApplication>(argc, argv);
     WatchForLostDisplay(previousHandler);
     heldMessages = nullptr;
+    WatchDisplayQtTook();
     if (DisplayConnectionBroken())
         EndForLostDisplay();
     // Qt draws on X11 screens of 15 bits a pixel and more; on fewer the window stays black and

@@ -2,6 +2,7 @@
 
 #include "platform/application/Application.h"
 #include "platform/application/LostDisplayWatch.h"
+#include "platform/application/WatchedDisplay.h"
 #include "platform/forms/Form.h"
 
 #include <QByteArray>
@@ -22,6 +23,7 @@
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -155,13 +157,16 @@ void InstallCrashHandler()
         ::sigaction(kCrashSignals[i], &action, &previousCrash[i]);
 }
 
-// Whether Qt may take X11: it does unless told otherwise, and where only a Wayland display is
-// named the connection takes that (DisplayConnection.cpp).
+// Whether Qt may take X11: where the platform list names it, anywhere in it; unless told,
+// where a display of it is named or no Wayland one is, else the connection takes Wayland
+// (DisplayConnection.cpp).
 bool QtMayTakeX11()
 {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (!platform.isEmpty())
-        return platform.startsWith("xcb");
+    if (!platform.isEmpty()) {
+        const std::vector<TDisplaySystem> systems = DisplaySystemsQtMayTry(platform.toStdString());
+        return std::find(systems.begin(), systems.end(), TDisplaySystem::X11) != systems.end();
+    }
     return !qEnvironmentVariableIsEmpty("DISPLAY") || qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 

@@ -1,28 +1,38 @@
 #include "platform/application/LostDisplayWatch.h"
 
 #include "platform/application/Ending.h"
+#include "platform/application/WatchedDisplay.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QString>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 #include <xcb/xcb.h>
 
 namespace {
 
-// The display's socket, worked out beforehand: the crash handler may only try it.
+// The displays' sockets, worked out beforehand: the crash handler may only try them. While Qt
+// connects, those of each display it may take; then those of the one it took. Each set is
+// written before it is watched, and never again.
 struct DisplaySocket {
     sockaddr_un address{};
     socklen_t length = 0;
 };
-DisplaySocket displaySockets[2];
+// X11's two sockets and Wayland's one.
+struct DisplaySockets {
+    DisplaySocket sockets[3];
+};
+DisplaySockets whileConnecting, connected;
+std::atomic<const DisplaySockets*> watched{&whileConnecting};
 
 QtMessageHandler passOnTo = nullptr;
 
@@ -48,29 +58,38 @@ void WatchEveryWarning(QtMsgType type, const QMessageLogContext& context, const 
         std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
 }
 
+void FindSockets(DisplaySockets& into, const std::vector<TDisplaySystem>& systems)
+{
+    const TDisplayNames names{qEnvironmentVariable("DISPLAY").toStdString(),
+        qEnvironmentVariable("WAYLAND_DISPLAY").toStdString(), qEnvironmentVariable("WAYLAND_SOCKET").toStdString(),
+        qEnvironmentVariable("XDG_RUNTIME_DIR").toStdString()};
+    std::size_t found = 0;
+    for (const TDisplaySystem system : systems)
+        for (const TDisplaySocketName& name : SocketsOfDisplay(system, names))
+            if (found < std::size(into.sockets))
+                SetSocket(into.sockets[found++], name.path.c_str(), name.abstract);
+}
+
 } // namespace
 
-void ChooseWatchedDisplay()
+void WatchDisplaysQtMayTake()
 {
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
-    const QByteArray x11 = qgetenv("DISPLAY");
-    if (platform.startsWith("wayland") && !wayland.isEmpty()) {
-        const QByteArray path = wayland.startsWith('/') ? wayland : qgetenv("XDG_RUNTIME_DIR") + '/' + wayland;
-        SetSocket(displaySockets[0], path.constData(), false);
-    } else if ((platform.isEmpty() || platform.startsWith("xcb")) && x11.startsWith(':')) {
-        // ":N" or ":N.S": the server's socket, in the file system and in the abstract space.
-        const QByteArray path = "/tmp/.X11-unix/X" + x11.mid(1).split('.').first();
-        SetSocket(displaySockets[0], path.constData(), false);
-        SetSocket(displaySockets[1], path.constData(), true);
-    }
+    FindSockets(whileConnecting, DisplaySystemsQtMayTry(qgetenv("QT_QPA_PLATFORM").toStdString()));
+}
+
+void WatchDisplayQtTook()
+{
+    FindSockets(connected, {DisplaySystemOfPlatform(QGuiApplication::platformName().toStdString())});
+    watched.store(&connected);
 }
 
 bool WatchedDisplayAnswers()
 {
-    for (const DisplaySocket& socket : displaySockets) {
+    bool any = false;
+    for (const DisplaySocket& socket : watched.load()->sockets) {
         if (socket.length == 0)
             continue;
+        any = true;
         const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (probe < 0)
             return true;
@@ -79,7 +98,7 @@ bool WatchedDisplayAnswers()
         if (answers)
             return true;
     }
-    return displaySockets[0].length == 0 && displaySockets[1].length == 0;
+    return !any;
 }
 
 // Qt says that its connection broke, then ends the process: X11 with exit(), which would run

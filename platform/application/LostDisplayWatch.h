@@ -7,11 +7,16 @@
 
 class QString;
 
-// Works out the socket of the display the program is to use, for WatchedDisplayAnswers to try.
-// Before the connection is made; a display that is not named by a socket is never tried.
-void ChooseWatchedDisplay();
+// Before the connection is made: works out the sockets of every display that Qt may take as
+// QT_QPA_PLATFORM lists them, for WatchedDisplayAnswers to try; while Qt connects, any of them
+// answering is the display still there. A display that is not named by a socket is never tried.
+void WatchDisplaysQtMayTake();
 
-// Whether the chosen display's socket still takes a connection; true when none was chosen.
+// Once the Qt application exists: from then on only the display of the platform Qt took is
+// watched. A name of another display beside it, one that has gone, is no loss.
+void WatchDisplayQtTook();
+
+// Whether a watched display's socket still takes a connection; true when none is watched.
 // Async-signal-safe: the crash handler asks it.
 bool WatchedDisplayAnswers();
 

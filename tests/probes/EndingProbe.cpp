@@ -142,7 +142,7 @@ int main(int argc, char** argv)
         Crash();
     }
     if (how == "crash-display") {
-        ChooseWatchedDisplay();
+        WatchDisplaysQtMayTake();
         Crash();
     }
     if (how == "uncaught-memory")

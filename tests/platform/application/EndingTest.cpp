@@ -79,8 +79,11 @@ TEST(Ending, EachEndGivesItsExitCodeAndAtMostOneLine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         auto environment = ProbeEnvironment();
-        if (std::string(c.how) == "crash-display")
-            environment.insert("DISPLAY", ":7913"); // a server that is not there
+        if (std::string(c.how) == "crash-display") {
+            // A server that is not there, and the only display Qt may take.
+            environment.insert("DISPLAY", ":7913");
+            environment.insert("QT_QPA_PLATFORM", "xcb");
+        }
         const Outcome run = RunProbe(QString::fromLatin1(c.how), environment);
         EXPECT_EQ(run.status, QProcess::NormalExit);
         EXPECT_EQ(run.code, c.code);
