@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr char kNone[] = "keine grafische Anzeige gefunden (DISPLAY oder WAYLAND_DISPLAY fehlt oder ist nicht erreichbar).";
+
 // What Qt says while it connects is held back: if it gives up, only our line is shown; if it
 // connects, everything is passed on as it was said.
 struct HeldMessage {
@@ -30,7 +32,7 @@ void HoldWhileConnecting(QtMsgType type, const QMessageLogContext& context, cons
     if (QtSaysDisplayIsLost(text))
         EndForLostDisplay();
     if (type == QtFatalMsg)
-        EndWithLine("keine grafische Anzeige gefunden (DISPLAY oder WAYLAND_DISPLAY fehlt oder ist nicht erreichbar).");
+        EndWithLine(kNone);
     heldMessages->push_back({type, context.category, context.file, context.function, context.line, text});
 }
 
@@ -63,10 +65,14 @@ std::unique_ptr<QApplication> ConnectToDisplay(int& argc, char** argv)
     WatchDisplayQtTook();
     if (DisplayConnectionBroken())
         EndForLostDisplay();
+    // A platform whose screen could not be had (a framebuffer that is not there, say) goes on
+    // without any, and would abort at the first window: no screen is no display.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        EndWithLine(kNone);
     // Qt draws on X11 screens of 15 bits a pixel and more; on fewer the window stays black and
     // every paint is refused. That is a display the program cannot use, like none at all.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen && screen->depth() > 0 && screen->depth() < 15) {
+    if (screen->depth() > 0 && screen->depth() < 15) {
         char says[160];
         std::snprintf(says, sizeof says,
             "die grafische Anzeige hat %d Bit Farbtiefe; das Programm braucht mindestens 15 Bit.", screen->depth());
