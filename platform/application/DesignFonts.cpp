@@ -20,11 +20,34 @@ constexpr char kBindings[] = R"(<?xml version="1.0"?>
 </fontconfig>
 )";
 
+FcConfig* prepared = nullptr;
+
+bool Bind(FcConfig* config)
+{
+    return FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kBindings), FcTrue) == FcTrue;
+}
+
 } // namespace
 
 bool BindDesignFonts()
 {
     // Named, not null: fontconfig 2.14 crashes when asked to take rules into "the current one".
-    return FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(kBindings), FcTrue)
-        == FcTrue;
+    return Bind(FcConfigGetCurrent());
+}
+
+void PrepareDesignFonts()
+{
+    prepared = FcInitLoadConfigAndFonts();
+    if (prepared)
+        Bind(prepared);
+}
+
+void UseDesignFonts()
+{
+    // The program keeps its own reference: the configuration lives as long as the process.
+    // Relies on Qt: its font database matches through fontconfig's current configuration, asked
+    // at each match, so that one made current once the application exists serves it; checked on
+    // 6.4. Pinned by Startup.TheDesignsFontsAreBoundAlsoAfterQtGaveUpAPlatform.
+    if (prepared)
+        FcConfigSetCurrent(prepared);
 }

@@ -10,8 +10,6 @@
 #include <memory>
 #include <thread>
 
-#include <fontconfig/fontconfig.h>
-
 namespace {
 
 // How long fontconfig may take to read its configuration and caches: a cold cache on a busy
@@ -27,8 +25,7 @@ std::future<void> PrepareFontsWithinDeadline()
     std::future<void> fonts = ready.get_future();
     auto done = std::make_shared<std::atomic<bool>>(false);
     std::thread([ready = std::move(ready), done]() mutable {
-        FcInit();
-        BindDesignFonts();
+        PrepareDesignFonts();
         done->store(true);
         ready.set_value();
     }).detach();

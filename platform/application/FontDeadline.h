@@ -8,5 +8,5 @@
 #include <future>
 
 // Starts reading the fonts on a thread of their own, with the watch on another; the future is
-// ready once the design's fonts are bound.
+// ready once the design's fonts are bound (PrepareDesignFonts), to be made current then.
 std::future<void> PrepareFontsWithinDeadline();

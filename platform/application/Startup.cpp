@@ -2,6 +2,7 @@
 
 #include "platform/accessibility/Accessibility.h"
 #include "platform/application/Application.h"
+#include "platform/application/DesignFonts.h"
 #include "platform/application/DisplayConnection.h"
 #include "platform/application/Ending.h"
 #include "platform/application/FontDeadline.h"
@@ -55,6 +56,7 @@ int RunApplication(int argc, char** argv, const std::function<void()>& buildForm
     std::future<void> fonts = PrepareFontsWithinDeadline();
     const auto qtApplication = ConnectToDisplay(argc, argv);
     fonts.wait();
+    UseDesignFonts();
     InstallAccessibility(Application->Title());
     HearEndingsInMessageLoop();
     int exitCode = EXIT_SUCCESS;

@@ -69,6 +69,25 @@ TEST(Startup, EndingThroughExitWhileTheWindowStandsEndsCleanly)
     EXPECT_FALSE(run.err.contains("runtime error")) << run.err.toStdString();
 }
 
+// The design's font names are bound however Qt came to its platform, also when it gave up one
+// first (a Wayland compositor or an X server that is not there) and took the next in its list.
+TEST(Startup, TheDesignsFontsAreBoundAlsoAfterQtGaveUpAPlatform)
+{
+    QTemporaryDir runtime;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", runtime.path());
+    environment.insert("WAYLAND_DISPLAY", "lettrino-none");
+    environment.insert("DISPLAY", ":65000");
+    for (const char* platforms : {"offscreen", "wayland;offscreen", "xcb;offscreen", "wayland;xcb;offscreen"}) {
+        SCOPED_TRACE(platforms);
+        environment.insert("QT_QPA_PLATFORM", platforms);
+        const Outcome run = Start(STARTUP_FAILURE_PROBE, environment, {"--design-fonts"});
+        EXPECT_EQ(run.status, QProcess::NormalExit);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out.toStdString(), "MS Sans Serif: DejaVu Sans\nVerdana: DejaVu Sans\n");
+    }
+}
+
 TEST(Startup, WithoutADisplayTheProgramSaysSoInOneLineAndEndsWithOne)
 {
     auto environment = QProcessEnvironment::systemEnvironment();

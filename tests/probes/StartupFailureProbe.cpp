@@ -1,7 +1,9 @@
 // Starts like the program, with a main window whose building fails, and prints the text of the
 // box that start-up then shows before closing it with its button; with --damaged-picture the
 // window builds, but a picture on it cannot be decoded. With --exit-while-running it starts a
-// plain window instead and ends through exit() while the window stands.
+// plain window instead and ends through exit() while the window stands; with --design-fonts it
+// prints the family each of the design's font names resolves to as the forms are built, then
+// ends so.
 
 #include "platform/application/Application.h"
 #include "platform/application/Startup.h"
@@ -11,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontInfo>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -40,6 +43,17 @@ int main(int argc, char** argv)
     // Ends through exit() while the main window stands, as Qt does when the display goes away.
     if (argc > 1 && std::string(argv[1]) == "--exit-while-running") {
         return RunApplication(argc, argv, [] {
+            QTimer::singleShot(0, [] { std::exit(0); });
+            Application->Initialize();
+            TForm* form = nullptr;
+            Application->CreateForm(form);
+        });
+    }
+    if (argc > 1 && std::string(argv[1]) == "--design-fonts") {
+        return RunApplication(argc, argv, [] {
+            for (const char* name : {"MS Sans Serif", "Verdana"})
+                std::printf("%s: %s\n", name, QFontInfo(QFont(QString::fromLatin1(name))).family().toUtf8().constData());
+            std::fflush(stdout);
             QTimer::singleShot(0, [] { std::exit(0); });
             Application->Initialize();
             TForm* form = nullptr;
