@@ -42,7 +42,7 @@ void QuietShowHideFilter(QAccessibleEvent* event)
     }
     // Relies on Qt: installUpdateHandler, documented as internal, hands every event to the one
     // handler installed, and without one updateAccessibility takes Qt's own way to the
-    // platform's bridge; checked on 6.4. Pinned by
+    // platform's bridge; checked on 6.4, 6.8, 6.11. Pinned by
     // AccessibilityTest.ShownHiddenOrRenamedIsHandedOnOnlyForTheFocusedControl and
     // EndToEnd.ScreenReader.
     QAccessible::installUpdateHandler(nullptr);
