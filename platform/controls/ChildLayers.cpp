@@ -67,8 +67,12 @@ void ChildLayers::ChildGone(QWidget* place)
                 continue;
             if (--layer->children > 0)
                 return;
-            pending_.Forget(layer->widget);
-            delete layer->widget;
+            // Copied out first: where the element's first member was passed by reference to an
+            // inlined std::erase, GCC 14 took that 8-byte member for the object that the erase
+            // below writes to, and warned of an overflow.
+            LayerWidget* const gone = layer->widget;
+            pending_.Forget(gone);
+            delete gone;
             layers.erase(std::next(layer).base());
             break;
         }
