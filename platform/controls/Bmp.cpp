@@ -41,20 +41,23 @@ QImage DecodePlainBmp(const QByteArray& bytes)
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)
         return {};
     const int rows = height < 0 ? -height : height;
-    const qsizetype rowBytes = ((static_cast<qsizetype>(width) * bits + 31) / 32) * 4;
-    if (pixelsAt > static_cast<std::uint64_t>(bytes.size()) || bytes.size() - pixelsAt < rowBytes * rows)
+    // Offsets and sizes in 64 bits, whatever the size of qsizetype: the header's 32-bit fields
+    // added to the file's size or to each other wrap where qsizetype is int.
+    const std::int64_t size = bytes.size();
+    const std::int64_t rowBytes = ((std::int64_t{width} * bits + 31) / 32) * 4;
+    if (pixelsAt > size || size - pixelsAt < rowBytes * rows)
         return {};
 
     QImage image;
     if (bits <= 8) {
         const std::uint32_t colours = coloursUsed ? coloursUsed : 1u << bits;
-        const qsizetype paletteAt = kFileHeader + headerSize;
-        if (colours > (1u << bits) || paletteAt + 4 * static_cast<qsizetype>(colours) > pixelsAt)
+        const std::int64_t paletteAt = kFileHeader + std::int64_t{headerSize};
+        if (colours > (1u << bits) || paletteAt + 4 * std::int64_t{colours} > pixelsAt)
             return {};
         image = QImage(width, rows, QImage::Format_Indexed8);
         QList<QRgb> table;
         for (std::uint32_t i = 0; i < colours; ++i) {
-            const qsizetype at = paletteAt + 4 * static_cast<qsizetype>(i);
+            const auto at = static_cast<qsizetype>(paletteAt + 4 * std::int64_t{i});
             table.push_back(qRgb(static_cast<unsigned char>(bytes[at + 2]), static_cast<unsigned char>(bytes[at + 1]),
                 static_cast<unsigned char>(bytes[at])));
         }

@@ -138,6 +138,13 @@ TEST(Bmp, FilesOurReaderRefusesAreReadByQts)
     const QByteArray cut = whole.left(whole.size() - 100);
     EXPECT_EQ(DecodeBmp(cut).size(), ReadWithQt(cut).size());
     EXPECT_TRUE(DecodeBmp(QByteArray("BM nothing")).isNull());
+
+    // An info header that claims nearly 4 GiB: where sizes are 32 bits, its end wraps round to
+    // the start of the file, which must not be taken for the palette.
+    QByteArray huge = WriteWithQt(Indexed(31, 7, 200, QImage::Format_Indexed8));
+    for (int i = 0; i < 4; ++i)
+        huge[14 + i] = static_cast<char>(0xFFFFFFF2U >> (8 * i));
+    EXPECT_EQ(DecodeBmp(huge).size(), ReadWithQt(huge).size());
 }
 
 } // namespace
