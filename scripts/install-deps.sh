@@ -21,7 +21,7 @@ case "${1:-}" in
       clang libclang-rt-dev
       fonts-dejavu-core fonts-noto-core
       xvfb xauth xdotool x11-utils x11-xserver-utils
-      dpkg-dev man-db desktop-file-utils appstream lintian weston qt6-wayland faketime
+      dpkg-dev man-db desktop-file-utils appstream lintian devscripts weston qt6-wayland faketime
       xfwm4 openbox wmctrl
       at-spi2-core python3-pyatspi dbus orca
     ) ;;

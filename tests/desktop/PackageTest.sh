@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # The Debian package that cpack makes of the install: it holds exactly what the install puts in
-# place, with the program in /usr/games; it depends on the packages of the libraries that the
-# program links, and on nothing else; lintian finds no errors in it; and, unpacked into a scratch
+# place, with the program in /usr/games; its long description is in Debian's format; it depends
+# on the packages of the libraries that the program links, and on nothing else; its program is
+# stripped of what Debian's packages leave out and built with Debian's hardening; lintian finds
+# nothing in it but the missing homepage, at every level it has; and, unpacked into a scratch
 # folder without installing anything, it starts under a real X server and shows its window,
-# whose class is the menu entry's name.
-#   PackageTest.sh <cpack> <build folder> <id>
+# whose class is the menu entry's name. Without lintian or hardening-check (devscripts) their
+# checks are left out, and the test says so. A build without Debian's hardening flags (a
+# sanitizer's or a Debug build, which are never packaged) is checked only for lintian's errors.
+#   PackageTest.sh <cpack> <build folder> <id> <hardened: ON or OFF>
 set -euo pipefail
-cpack="$1" build="$2" id="$3"
+cpack="$1" build="$2" id="$3" hardened="$4"
 work="$(mktemp -d)"
 trap 'kill "${pid:-}" "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 source "$(dirname "$(readlink -f "$0")")/../support/testlib.sh"
@@ -34,12 +38,20 @@ echo "ok: contents"
 [ "$(dpkg-deb -f "$deb" Package)" = lettrino ] || fail "Package"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "Section"
 [ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture"
+# The long description: each line after the summary starts with one space (two or more would
+# show it as preformatted text), and a paragraph break is " .".
+description="$(dpkg-deb -f "$deb" Description)"
+[ "$(wc -l <<<"$description")" -ge 2 ] || fail "no long description: $description"
+bad="$(tail -n +2 <<<"$description" | grep -vE '^ [^ ]' || true)"
+[ -z "$bad" ] || fail "description lines not in Debian's format: $(cat -A <<<"$bad")"
 
 # Depends: one entry for each package that holds a library the program links, the font package
 # that the program binds its design's fonts to, and no other.
 dpkg-deb -x "$deb" "$work/root"
 program="$work/root/usr/games/Lettrino"
 [[ "$(file -b "$program")" == *", stripped"* ]] || fail "the program is not stripped"
+sections="$(objdump -h "$program" | awk '$2 ~ /^\./ { print $2 }')"
+! grep -qxE '\.comment|\.note' <<<"$sections" || fail "the program keeps .comment or .note"
 needed="$(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }')"
 # Where the dynamic loader finds each library, for the architecture the program is built for:
 # ldd asks the program's own loader, where ldconfig's cache lists every architecture's. The
@@ -60,8 +72,42 @@ diff <(echo "$linked") <(echo "$depends") || fail "Depends: $(dpkg-deb -f "$deb"
 grep -q '(>= ' <<<"$(dpkg-deb -f "$deb" Depends)" || fail "Depends without versions"
 echo "ok: depends on $(tr '\n' ' ' <<<"$depends")"
 
-lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian"
-echo "ok: lintian"
+# Debian's hardening, as hardening-check reads it from the program: PIE, the stack protector,
+# fortified functions, read-only relocations and immediate binding, each read by its line, as
+# each version checks more. Control-flow and branch protection, which newer versions check, are
+# left out: Debian 12's flags have neither, and
+# on 13 and testing hardening-check finds neither in the program although -fcf-protection is
+# among the flags.
+if [ "$hardened" != ON ]; then
+  echo "skipped: hardening-check and lintian's warnings: this build has no hardening flags"
+elif command -v hardening-check >/dev/null; then
+  hardening-check "$program" >"$work/hardening" 2>&1 || true
+  for check in "Position Independent Executable" "Stack protected" "Fortify Source functions" \
+               "Read-only relocations" "Immediate binding"; do
+    grep -q "^ *$check: yes" "$work/hardening" || { cat "$work/hardening"; fail "hardening-check: $check"; }
+  done
+  echo "ok: hardening-check: $(tail -n +2 "$work/hardening" | sed 's/^ *//' | paste -sd ';' | sed 's/;/; /g')"
+else
+  echo "skipped: hardening-check (devscripts) is not installed"
+fi
+
+# lintian at every level, pedantic tags too: one finding alone is known, that the project has
+# no homepage yet, which AppStream's validation reports as a failure (lintian 2.143 names only
+# the validation; Desktop.Install checks that the homepage is all the validator finds). A build
+# without the hardening flags is sure to be told of them, so there only errors fail.
+if command -v lintian >/dev/null && [ "$hardened" != ON ]; then
+  lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian"
+  echo "ok: lintian finds no errors"
+elif command -v lintian >/dev/null; then
+  lintian --pedantic --info --fail-on none --tag-display-limit 0 "$deb" \
+    >"$work/lintian" 2>&1 || { cat "$work/lintian"; fail "lintian could not check the package"; }
+  unknown="$(grep -E '^[A-Z]: ' "$work/lintian" | grep -vE '^N: ' |
+    grep -vE '^[EWIP]: lettrino: appstream-metadata-validation-failed ' || true)"
+  [ -z "$unknown" ] || { cat "$work/lintian"; fail "lintian: $unknown"; }
+  echo "ok: lintian $(lintian --version | awk '{ print $2 }'): nothing but the missing homepage"
+else
+  echo "skipped: lintian is not installed"
+fi
 
 # The unpacked program on a real X server.
 start_private_x "$work/display"
