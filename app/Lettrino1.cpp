@@ -171,8 +171,7 @@ bool TLettrino1::SpielsteinMoveKey(TWinControl* Sender, TArrowKey Key, bool OneP
     auto* tile = dynamic_cast<TSpielstein*>(Sender);
     if (!tile)
         return false;
-    ChangeDescribed(*tile, [&] { MoveByKey(*tile, Key, OnePixel, ClientWidth(), ClientHeight()); });
-    Announce(*tile, PlaceOnBoard(*tile, Board()));
+    ChangeAnnounced(*tile, [&] { MoveByKey(*tile, Key, OnePixel, ClientWidth(), ClientHeight()); });
     return true;
 }
 

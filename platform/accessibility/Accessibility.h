@@ -45,3 +45,10 @@ void ChangeDescribed(TWinControl& control, const std::function<void()>& change);
 // of the control's window where Qt has them (6.8 on), else as a notification that appears in the
 // window. Without a listener it does nothing.
 void Announce(TWinControl& within, const std::string& text);
+
+// Runs the change and has assistive technology say the control's description as it then is, at
+// once and once, as Announce does. Where the description came out different, a reader learns
+// that too, so that it reads the new one when it next reads the control, in a way that no reader
+// says: Orca 48 and 51 say a changed description of the focused control, beside the
+// announcement. Without a listener it is the change alone.
+void ChangeAnnounced(TWinControl& control, const std::function<void()>& change);

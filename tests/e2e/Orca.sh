@@ -129,24 +129,37 @@ letter="$(spoken_since "$mark" | sed -En "s/^([A-Z]) $button.*/\1/p; s/^([A-Z])\
 [ -n "$letter" ] || orca_fail "Orca did not say the tile's letter"
 echo "ok: the tile says its letter $letter"
 
-# The place is heard after each move, without asking: once the tile has stepped down from the
-# banner onto the board, and after each of a burst of four moves within its square (one more
-# step down, three pixels right), each heard, not one for the burst. Orca says an announcement
-# as a notification in one phrase ("notification Feld A1.", Orca 43), as the role and then the
-# text ("notification", "Feld A1", Orca 48), or as the text alone (Qt's announcement event);
-# and when the square changes, it says the tile's new description besides.
+# The place is heard after each move, without asking, once: the program announces it, and the
+# tile's description changes with it where the square changes, which Orca 48 and 51 would say
+# again of the focused tile had the program told it as a description change. Each of a step
+# down from the banner onto the board, one to the next square and one back is heard once; so is
+# each of a burst of four moves within the square (one more step down, three pixels right),
+# each heard, not one for the burst. Orca says an announcement as a notification in one phrase
+# ("notification Feld A1.", Orca 43), or as the text alone (Qt's announcement event, Orca 48 on).
 places() { spoken_since "$mark" | tr '\n' '|' | grep -oE "(^|\|)(notification[ |])?$1" | wc -l; }
 # Whether Orca has said nothing new for a second.
 speech_count() { spoken_since "$mark" | wc -l; }
 quiet() { local before; before="$(speech_count)"; sleep 1; [ "$(speech_count)" -eq "$before" ]; }
-keys_then_said "Feld A1" ctrl+Down
-wait_until 10 quiet || true
+any_place="Feld [A-O][0-9]+"
+#   move_heard_once <place> <key>
+move_heard_once() {
+  mark
+  xdotool key "$2"
+  expect_said "$1"
+  wait_until 10 quiet || true
+  [ "$(places "$any_place")" -eq 1 ] ||
+    orca_fail "Orca did not say the place once after $2 (it said: $(spoken_since "$mark" | tr '\n' '|'))"
+  echo "ok: Orca says the place once after $2"
+}
+move_heard_once "Feld A1" ctrl+Down
+move_heard_once "Feld B1" ctrl+Right
+move_heard_once "Feld A1" ctrl+Left
 mark
 xdotool key --delay 150 ctrl+Down ctrl+shift+Right ctrl+shift+Right ctrl+shift+Right
 announced() { [ "$(places "Feld A1")" -ge 4 ]; }
-wait_until 10 announced && sleep 1 && [ "$(places "Feld A1")" -eq 4 ] ||
+wait_until 10 announced && wait_until 10 quiet && [ "$(places "$any_place")" -eq 4 ] ||
   orca_fail "Orca did not say the place once after each of four moves (it said: $(spoken_since "$mark" | tr '\n' '|'))"
-echo "ok: Orca says the place after each of four moves in a burst"
+echo "ok: Orca says the place once after each of four moves in a burst"
 
 # Back to "Speichern" with the plain arrows, and saved.
 keys_then_said "Speichern $button" Left Left Left

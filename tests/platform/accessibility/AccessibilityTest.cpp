@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTest>
 
 #include <algorithm>
 #include <functional>
@@ -385,7 +386,7 @@ public:
     {
         QAccessible::installUpdateHandler(nullptr);
         InstallAccessibility(Application->Title());
-        Heard().clear();
+        All().clear();
     }
     EventsHandedOn(const EventsHandedOn&) = delete;
     EventsHandedOn& operator=(const EventsHandedOn&) = delete;
@@ -393,22 +394,57 @@ public:
     // Whether the program hands on the event of this type for the object.
     bool HandsOn(QAccessible::Event type, QObject* object) const
     {
-        Heard().clear();
+        All().clear();
         // Qt asserts that a change of state comes as the event that says which states changed.
         const auto event = type == QAccessible::StateChanged
             ? std::make_unique<QAccessibleStateChangeEvent>(object, QAccessible::State{})
             : std::make_unique<QAccessibleEvent>(object, type);
         programs_(event.get());
-        return Heard().size() == 1 && Heard()[0].first == type && Heard()[0].second == object;
+        return All().size() == 1 && All()[0].type == type && All()[0].object == object;
     }
 
-private:
-    static std::vector<std::pair<QAccessible::Event, const QObject*>>& Heard()
+    // An event handed on, with what its object's accessible object said of itself as it came:
+    // Qt's bridge asks it then.
+    struct Event {
+        QAccessible::Event type;
+        const QObject* object;
+        QAccessible::Role role;
+        bool active;
+        QString said;
+    };
+    // The events handed on since the last call of Since, from 6.8 on Qt's own events too, which
+    // it hands to the program's handler while a reader listens.
+    static std::vector<Event> Since()
     {
-        static std::vector<std::pair<QAccessible::Event, const QObject*>> heard;
+        std::vector<Event> since;
+        since.swap(All());
+        return since;
+    }
+    static std::vector<Event> Heard() { return All(); }
+
+private:
+    static std::vector<Event>& All()
+    {
+        static std::vector<Event> heard;
         return heard;
     }
-    static void Hear(QAccessibleEvent* event) { Heard().push_back({event->type(), event->object()}); }
+    static void Hear(QAccessibleEvent* event)
+    {
+        Event heard{event->type(), event->object(), QAccessible::NoRole, false, {}};
+        if (event->type() == QAccessible::StateChanged || event->type() == QAccessible::Alert)
+            if (QAccessibleInterface* object = event->accessibleInterface()) {
+                heard.role = object->role();
+                heard.active = object->state().active;
+            }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        if (event->type() == QAccessible::Announcement)
+            heard.said = static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+#endif
+        if (event->type() == QAccessible::ObjectShow)
+            if (QAccessibleInterface* object = event->accessibleInterface(); object && object->role() == QAccessible::Notification)
+                heard.said = object->text(QAccessible::Name);
+        All().push_back(heard);
+    }
 
     QAccessible::UpdateHandler programs_ = nullptr;
 };
@@ -455,6 +491,104 @@ TEST_F(AccessibilityTest, ShownHiddenOrRenamedIsHandedOnOnlyForTheFocusedControl
     EXPECT_TRUE(events.HandsOn(QAccessible::NameChanged, b->Peer()));
     EXPECT_FALSE(events.HandsOn(QAccessible::NameChanged, a->Peer()));
     EXPECT_TRUE(events.HandsOn(QAccessible::Focus, b->Peer()));
+}
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// What a reader hears of the program's announcements where Qt has no announcement event: the name
+// of each notification as it is shown, while this lives.
+class NotificationsShown final : public QObject {
+public:
+    NotificationsShown() { qApp->installEventFilter(this); }
+    std::vector<QString> Since()
+    {
+        std::vector<QString> since;
+        since.swap(shown_);
+        return since;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType())
+            if (QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(watched);
+                shown && shown->role() == QAccessible::Notification)
+                shown_.push_back(shown->text(QAccessible::Name));
+        return false;
+    }
+
+private:
+    std::vector<QString> shown_;
+};
+#endif
+
+// A move that its control announces is heard once: as the announcement of what the control's
+// description then is, whether or not that changed. Where it changed, a reader learns that too,
+// so that it reads the new one next; from 6.8 on not by a description change, which Qt sends with
+// the new text and Orca 48 and 51 say of the focused control beside the announcement, but by the
+// focus told again, which a reader passes over where the focus was already. (Before 6.8 Qt hands
+// its events on only while its platform has a reader, which the offscreen one never has, and sends
+// a description change without the text, which no reader can say.)
+TEST_F(AccessibilityTest, AMoveThatItsControlAnnouncesIsHeardOnceWhereverItGoes)
+{
+    int asked = 0;
+    SetAccessibleDescriber([&](const TWinControl& control) {
+        ++asked;
+        return std::string(control.Left() < 50 ? "Feld A1" : "Feld B1");
+    });
+    const auto move = [&](int left) { ChangeAnnounced(*a, [&, left] { a->SetLeft(left); }); };
+    ASSERT_EQ(Focused(), std::vector<TWinControl*>{a});
+    EventsHandedOn events;
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    NotificationsShown notifications;
+#endif
+    const auto said = [&] {
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+        return notifications.Since();
+#else
+        std::vector<QString> announced;
+        for (const EventsHandedOn::Event& event : events.Heard())
+            if (event.type == QAccessible::Announcement)
+                announced.push_back(event.said);
+        return announced;
+#endif
+    };
+    move(12);
+    EXPECT_EQ(a->Left(), 12);
+    EXPECT_EQ(asked, 0) << "nobody listens";
+    EXPECT_TRUE(said().empty()) << "nobody listens";
+
+    ScreenReaderListening reader;
+    struct Case {
+        const char* what;
+        int left;
+        QString place;
+        bool changed;
+    };
+    const std::vector<Case> cases = {
+        {"within its square", 14, "Feld A1", false},
+        {"onto the next square", 60, "Feld B1", true},
+        {"within that square", 61, "Feld B1", false},
+        {"back", 10, "Feld A1", true},
+    };
+    for (const Case& test : cases) {
+        events.Since();
+        move(test.left);
+        EXPECT_EQ(a->Left(), test.left) << test.what;
+        EXPECT_EQ(said(), std::vector<QString>{test.place}) << test.what;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        const auto of = [&](QAccessible::Event type) {
+            const auto heard = events.Heard();
+            return std::count_if(heard.begin(), heard.end(), [&](const EventsHandedOn::Event& event) {
+                return event.type == type && event.object == a->Peer();
+            });
+        };
+        EXPECT_EQ(of(QAccessible::DescriptionChanged), 0) << test.what;
+        EXPECT_EQ(of(QAccessible::Focus), test.changed ? 1 : 0) << test.what;
+#endif
+        EXPECT_EQ(Of(a)->text(QAccessible::Description), test.place) << test.what;
+        EXPECT_EQ(Focused(), std::vector<TWinControl*>{a}) << test.what;
+    }
+    SetAccessibleDescriber(nullptr);
 }
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
