@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the sanitizer build, a short fuzzing session of each fuzz target
-# (the save-file reader, and records on the shown window), one pass of the benchmarks, and last
-# the plain build's tests, whose summary ends it.
+# Builds and runs every test: the game as the README's Install section builds it (Release), the
+# sanitizer build, a short fuzzing session of each fuzz target (the save-file reader, and
+# records on the shown window), one pass of the benchmarks, and last the plain build's tests,
+# whose summary ends it.
 #
 #   --skip=sanitize,fuzz,bench   leaves out the passes named
-#   --plain                      the plain build and its tests alone (--skip=sanitize,fuzz,bench)
+#   --plain                      the Release game, the plain build and its tests alone
+#                                (--skip=sanitize,fuzz,bench)
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 jobs="$(nproc)"
@@ -34,6 +36,13 @@ runs bench || bench=OFF
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" -DBUILD_TESTING=ON \
   -DLETTRINO_BENCH="$bench" -DLETTRINO_FUZZ=OFF -DLETTRINO_SANITIZE=OFF >/dev/null
 cmake --build "$root/build" -j"$jobs"
+
+# The Install section's configuration, the game alone: an optimiser that goes further finds what
+# the plain build's does not, so that no build type the README names goes unseen by -Werror.
+echo "== the game built for installing (Release)"
+cmake -S "$root" -B "$root/build-release-check" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+  -DLETTRINO_BENCH=OFF "$werror" -DLETTRINO_FUZZ=OFF -DLETTRINO_SANITIZE=OFF >/dev/null
+cmake --build "$root/build-release-check" -j"$jobs" --target Lettrino
 
 if runs sanitize; then
   echo "== tests with address and undefined-behaviour sanitizers"
