@@ -50,7 +50,8 @@ void PassOn(const HeldMessage& m)
 
 std::unique_ptr<QApplication> ConnectToDisplay(int& argc, char** argv)
 {
-    // Qt takes X11 unless told otherwise; where only a Wayland display is named, take that.
+    // Unless told, Qt takes the default platform of its build, which may be X11 alone and then
+    // find no display; where only a Wayland display is named, take that.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "wayland");
