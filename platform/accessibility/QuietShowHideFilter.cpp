@@ -1,5 +1,6 @@
 #include "platform/accessibility/QuietShowHideFilter.h"
 
+#include "platform/accessibility/MessageBoxAccessible.h"
 #include "platform/controls/ChildLayers.h"
 #include "platform/controls/PeerOf.h"
 #include "platform/forms/Form.h"
@@ -32,10 +33,10 @@ QAccessible::UpdateHandler& NextHandler()
     return next;
 }
 
-void QuietShowHideFilter(QAccessibleEvent* event)
+void QuietShowHideFilter(QAccessibleEvent* event);
+
+void HandOn(QAccessibleEvent* event)
 {
-    if (KeptFromReader(*event))
-        return;
     if (QAccessible::UpdateHandler next = NextHandler()) {
         next(event);
         return;
@@ -48,6 +49,14 @@ void QuietShowHideFilter(QAccessibleEvent* event)
     QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(event);
     QAccessible::installUpdateHandler(&QuietShowHideFilter);
+}
+
+void QuietShowHideFilter(QAccessibleEvent* event)
+{
+    if (KeptFromReader(*event))
+        return;
+    TellMessageBoxNotYetActive(*event, &HandOn);
+    HandOn(event);
 }
 
 } // namespace

@@ -9,6 +9,9 @@
 // tiles: a layer is no child of the window that a reader sees, and has nothing to say, but the
 // reader would ask about each one all the same.
 
+//
+// Ahead of a message box's alert it hands on the box's deactivation (MessageBoxAccessible.h).
+
 // Puts the filter in front of whatever handles Qt's accessibility events now: Qt's own way to
 // the platform's bridge, or another handler, to which it hands on every event it does not keep.
 // Where the filter is in front already, nothing changes.

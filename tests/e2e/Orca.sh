@@ -13,7 +13,7 @@ if [ -z "${LETTRINO_PRIVATE_BUS:-}" ]; then
 fi
 program="$(readlink -f "$1")"
 here="$(dirname "$(readlink -f "$0")")"
-source "$here/../support/testlib.sh"
+source "$here/testlib.sh"
 work="$(mktemp -d)"
 xvfb="" wm="" orca="" pid=""
 # Ends a process: asked first, by force once it has not ended within five seconds, so that a
@@ -69,7 +69,7 @@ said() { spoken_since "$mark" | grep -qE -- "$1"; }
 # A button's role as Orca says it, in AT-SPI's name: "push button" before 2.56, "button" since.
 button="(push )?button"
 # The window as it comes up: its name, with its role "frame" up to Orca 48, without it since.
-window="^Lettrino( frame)?\.?$"
+window_said="^Lettrino( frame)?\.?$"
 # Waits until Orca has said the phrase since the last mark.
 expect_said() {
   wait_until 20 said "$1" || orca_fail "Orca did not say \"$1\" (it said: $(spoken_since "$mark" | tr '\n' '|'))"
@@ -110,14 +110,15 @@ start_program() {
 # a player's would be if both started at once; such a start is made once more.
 mark
 start_program
-if ! wait_until 20 said "$window"; then
+if ! wait_until 20 said "$window_said"; then
   echo "Orca did not hear the window come up; the program starts once more"
   stop "$pid"
   mark
   start_program
 fi
-expect_said "$window"
+expect_said "$window_said"
 expect_said "Ende $button"
+wait_for_window || fail "the program's window did not show"
 
 keys_then_said "Neues Spiel $button" Tab
 xdotool key space
@@ -180,26 +181,37 @@ sys.exit(0 if (left, top) == (30 + 3, 30 + 60) else 1)
 PY
 echo "ok: the saved record holds the new place"
 
-# "Laden" without a save file: the failure box's text is heard.
+# "Laden" without a save file: the failure box's alert and text are heard, the text once, however
+# "Laden" was pressed: by Space, by the mouse, by Return. Return closes the box, and the keys after
+# it wait until its window has gone. Qt lets the reader see each key before delivering it, and
+# picks the widget that the key goes to as it comes: while a reader slow under load had yet to let
+# Return through, the keys after it went to the box, which was closing, and were lost.
 rm "$work/game/Lettrino.dat"
 keys_then_said "Laden $button" Right
-mark
-xdotool key space
-expect_said "Datei Lettrino\.dat kann nicht geöffnet werden\."
-# Once, as the alert's description, and not once more from the label that shows it.
-expect_said "OK $button"
-[ "$(spoken_since "$mark" | grep -c "Datei Lettrino\.dat kann nicht geöffnet werden\.")" -eq 1 ] ||
-  orca_fail "Orca said the failure box's text more than once"
-echo "ok: Orca says the failure box's text once"
-# Return closes the box, and the keys after it wait until its window has gone. Qt lets the
-# reader see each key before delivering it, and picks the widget that the key goes to as it
-# comes: while a reader slow under load had yet to let Return through, the keys after it went to
-# the box, which was closing, and were lost.
 program_windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
 box_gone() { [ "$(program_windows)" -eq 1 ]; }
-mark
-xdotool key Return
-wait_until 20 box_gone || fail "Return did not close the failure box"
+failure_text="Datei Lettrino\.dat kann nicht geöffnet werden\."
+#   failure_box_heard <how> <command...>
+failure_box_heard() {
+  local how="$1"
+  shift
+  mark
+  "$@"
+  expect_said "^alert Lettrino\.?$"
+  expect_said "$failure_text"
+  # Once, as the alert's description, and not once more from the label that shows it.
+  expect_said "OK $button"
+  [ "$(spoken_since "$mark" | grep -c "$failure_text")" -eq 1 ] ||
+    orca_fail "Orca said the failure box's text more than once"
+  echo "ok: Orca says the failure box's alert and its text once ($how)"
+  mark
+  xdotool key Return
+  wait_until 20 box_gone || fail "Return did not close the failure box"
+}
+failure_box_heard "Space" xdotool key space
+# A click that Orca 43 comes to late, the box shown by then, is the one it used not to read.
+failure_box_heard "the mouse" click_button Laden
+failure_box_heard "Return" xdotool key Return
 keys_then_said "Ende $button" Left Left Left
 xdotool key space
 wait_until 20 program_ended || fail "Ende did not end the program"

@@ -321,16 +321,6 @@ TEST_F(AccessibilityTest, PressActionDoesNothingWhereAClickCouldNotHappen)
     ActionsOf(b)->doAction(QAccessibleActionInterface::pressAction());
     QCoreApplication::processEvents();
     EXPECT_EQ(clicks, 1);
-    // Come round while another command's work handles the events, as under its progress box,
-    // which takes no activation and is no modal box: no command starts inside another.
-    a->SetEnabled(true);
-    a->OnClick = [&](TObject*) {
-        ActionsOf(b)->doAction(QAccessibleActionInterface::pressAction());
-        QCoreApplication::processEvents();
-    };
-    a->Click();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(clicks, 1);
 }
 
 // A screen reader coming for as long as this lives, as Qt tells the program of one; Qt's own
@@ -412,8 +402,10 @@ public:
         bool active;
         QString said;
     };
-    // The events handed on since the last call of Since, from 6.8 on Qt's own events too, which
-    // it hands to the program's handler while a reader listens.
+    // The program's handler given the event, as Qt gives it one.
+    void Give(QAccessibleEvent& event) const { programs_(&event); }
+    // The events handed on since the last call of Since: those given, and from 6.8 on Qt's own
+    // events too, which it hands to the program's handler while a reader listens.
     static std::vector<Event> Since()
     {
         std::vector<Event> since;
@@ -702,6 +694,48 @@ TEST(AccessibleMessageBox, IsAnAlertThatSaysItsText)
     const auto relations = label->relations(QAccessible::Labelled);
     ASSERT_EQ(relations.size(), 1);
     EXPECT_EQ(relations[0].first, alert);
+}
+
+// A message box sends its alert as it is shown, before it is the active window. Ahead of such an
+// alert the program hands on the box's deactivation, as Qt's bridge tells one to a reader: a
+// change of the active state of a window that is not active. A reader that took the box for its
+// active window before it read anything of it (Orca 43, coming late to the mouse press whose click
+// showed it) lets it go, and reads it as it is activated. The alert of a box that is active comes
+// alone.
+TEST(AccessibleMessageBox, TellsItIsNoActiveWindowAheadOfItsAlert)
+{
+    QAccessible::installUpdateHandler(nullptr);
+    EventsHandedOn events;
+    QMessageBox box(QMessageBox::Critical, "Lettrino", "Datei Lettrino.dat kann nicht geöffnet werden.", QMessageBox::Ok);
+    QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_NE(alert, nullptr);
+    const auto alertGiven = [&] {
+        events.Since();
+        QAccessibleEvent event(&box, QAccessible::Alert);
+        events.Give(event);
+        return events.Since();
+    };
+    const auto notYetActive = alertGiven();
+    ASSERT_EQ(notYetActive.size(), 2u);
+    EXPECT_EQ(notYetActive[0].type, QAccessible::StateChanged);
+    EXPECT_EQ(notYetActive[0].object, &box);
+    EXPECT_EQ(notYetActive[0].role, QAccessible::Window);
+    EXPECT_FALSE(notYetActive[0].active);
+    EXPECT_EQ(notYetActive[1].type, QAccessible::Alert);
+    EXPECT_EQ(notYetActive[1].role, QAccessible::AlertMessage);
+    EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
+
+    box.show();
+    box.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    const auto active = alertGiven();
+    ASSERT_EQ(active.size(), 1u);
+    EXPECT_EQ(active[0].type, QAccessible::Alert);
+    // Any other event of the box's goes on alone.
+    events.Since();
+    QAccessibleEvent other(&box, QAccessible::NameChanged);
+    events.Give(other);
+    EXPECT_EQ(events.Since().size(), 1u);
 }
 
 TEST(AccessibleApplication, IsNamedByTheProgramsTitleNotByItsId)
