@@ -39,6 +39,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iostream>
 #include <string>
 #include <unistd.h>
 
@@ -229,7 +231,8 @@ void BM_CommandsHeard(benchmark::State& state)
             std::fclose(child);
         if (read != 6 || status != 0) {
             std::fprintf(stderr, "AccessibilityBench: the child read %d, ended with %d\n", read, status);
-            std::system("cat child.log >&2");
+            if (std::ifstream log("child.log"); log)
+                std::cerr << log.rdbuf();
             state.SkipWithError("the child with the screen reader failed");
             return;
         }
