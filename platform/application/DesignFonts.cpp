@@ -45,9 +45,9 @@ void PrepareDesignFonts()
 void UseDesignFonts()
 {
     // The program keeps its own reference: the configuration lives as long as the process.
-    // Relies on Qt: its font database matches through fontconfig's current configuration, asked
-    // at each match, so that one made current once the application exists serves it; checked on
-    // 6.4. Pinned by Startup.TheDesignsFontsAreBoundAlsoAfterQtGaveUpAPlatform.
+    // Relies on Qt: its font database matches through fontconfig's current configuration, asked at
+    // each match, so that one made current once the application exists serves it; checked on 6.4,
+    // 6.8, 6.11. Pinned by Startup.TheDesignsFontsAreBoundAlsoAfterQtGaveUpAPlatform.
     if (prepared)
         FcConfigSetCurrent(prepared);
 }

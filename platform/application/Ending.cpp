@@ -138,7 +138,8 @@ struct sigaction previousCrash[std::size(kCrashSignals)];
 void CrashedWhereDisplayMayBeGone(int signal)
 {
     // Relies on Qt: its X11 client crashing, not warning, where the server went between the
-    // connection and the screens' description; checked on 6.4. Pinned by EndToEnd.EndingEdges.
+    // connection and the screens' description; checked on 6.4, 6.8, 6.11. Pinned by
+    // EndToEnd.EndingEdges.
     if (!WatchedDisplayAnswers())
         EndWithLine(kLost);
     // Not the display: the crash goes on as it would have, to the handler before this one.
@@ -226,9 +227,9 @@ void HearEndingsInMessageLoop()
     if (listening || (wake[0] < 0 && !MakeWakePipe()))
         return;
     listening = true;
-    // Relies on Qt: its event dispatcher (GLib's or its own) polling a socket notifier's
-    // descriptor in every round of the loop, also in the nested loops of boxes, and installing
-    // no handler of its own for SIGTERM, SIGINT or SIGHUP; checked on 6.4. Pinned by
+    // Relies on Qt: its event dispatcher (GLib's or its own) polling a socket notifier's descriptor
+    // in every round of the loop, also in the nested loops of boxes, and installing no handler of
+    // its own for SIGTERM, SIGINT or SIGHUP; checked on 6.4, 6.8, 6.11. Pinned by
     // Ending.EachEndGivesItsExitCodeAndAtMostOneLine and EndToEnd.Ending (boxes).
     auto* notifier = new QSocketNotifier(wake[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] { EndAsAsked(); });

@@ -107,9 +107,9 @@ bool WatchedDisplayAnswers()
 // any more, so the program ends on its own path instead, and the message goes unsaid.
 bool QtSaysDisplayIsLost(const QString& text)
 {
-    // Relies on Qt: the words its xcb and Wayland clients warn with as the connection breaks
-    // ("The X11 connection broke", "The Wayland connection broke", "The Wayland connection
-    // experienced a fatal error"); checked on 6.4. Pinned by EndToEnd.Ending (X11) and
+    // Relies on Qt: the words its xcb and Wayland clients warn with as the connection breaks ("The
+    // X11 connection broke", "The Wayland connection broke", "The Wayland connection experienced a
+    // fatal error"); checked on 6.4, 6.8, 6.11. Pinned by EndToEnd.Ending (X11) and
     // EndToEnd.EndingEdges (Wayland).
     return text.contains(QLatin1String("X11 connection broke")) || text.contains(QLatin1String("Wayland connection"));
 }

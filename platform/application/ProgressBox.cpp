@@ -233,7 +233,7 @@ void TProgressBox::Show()
     // The keys handed to the box go to its button, which holds the box's focus as it would
     // have, had the box taken the activation.
     // Relies on Qt: a key sent to a widget's window goes to the widget that setFocus made the
-    // window's focus while the window was not active; checked on 6.4. Pinned by
+    // window's focus while the window was not active; checked on 6.4, 6.8, 6.11. Pinned by
     // ManyTilesTest.TheWindowsKeysReachTheBoxWhileItStands.
     if (auto* button = dialog->findChild<QPushButton*>())
         button->setFocus();

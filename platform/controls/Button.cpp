@@ -31,15 +31,16 @@ protected:
     {
         switch (e->type()) {
         case QEvent::PolishRequest:
-            // Relies on Qt: a push button answers the polish request by its polish and by a
-            // layout request to its parent, which a button in no layout does without; checked
-            // on 6.4. Pinned by ButtonPeer.ButtonsShownOnAFormPostTheirParentsNoLayoutRequest.
+            // Relies on Qt: a push button answers the polish request by its polish and by a layout
+            // request to its parent, which a button in no layout does without; checked on 6.4, 6.8,
+            // 6.11. Pinned by ButtonPeer.ButtonsShownOnAFormPostTheirParentsNoLayoutRequest.
             ensurePolished();
             return true;
         case QEvent::UpdateLater:
             // Relies on Qt: a widget that appears with its parent asks for its own repaint by a
-            // posted UpdateLater event, which the parent's repaint covers; checked on 6.4. Pinned
-            // by ChildLayersTest.HeldBackLayersAppearWhenFullAndReachTheScreenWhenShownOrTheHoldEnds.
+            // posted UpdateLater event, which the parent's repaint covers; checked on 6.4, 6.8,
+            // 6.11. Pinned by
+            // ChildLayersTest.HeldBackLayersAppearWhenFullAndReachTheScreenWhenShownOrTheHoldEnds.
             if (ChildLayers::RepaintedWithLayer(this))
                 return true;
             break;

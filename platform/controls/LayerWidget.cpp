@@ -27,8 +27,8 @@ bool LayerWidget::Is(const QObject* object)
 
 bool LayerWidget::event(QEvent* e)
 {
-    // Relies on Qt: a widget that appears asks for its whole repaint by a posted UpdateLater
-    // event, which may be answered by a smaller repaint, or later; checked on 6.4. Pinned by
+    // Relies on Qt: a widget that appears asks for its whole repaint by a posted UpdateLater event,
+    // which may be answered by a smaller repaint, or later; checked on 6.4, 6.8, 6.11. Pinned by
     // ChildLayersTest.ARowThatAppearsRepaintsNoChildBesideIt.
     if (e->type() == QEvent::UpdateLater && repaint != Repaint::None) {
         if (repaint == Repaint::OnRequest)
